@@ -1,0 +1,122 @@
+#include "app/core/device/device_info_service.h"
+
+#include "app/core/errors/unimplemented_error.h"
+#include "app/core/platform/native_service.h"
+#include "app/core/storage/secure_store.h"
+
+#include <QRandomGenerator>
+#include <QVariantMap>
+
+namespace ostrevin {
+
+namespace {
+const QString kUnknown = QString("unknown");
+const QString kDeviceIdKey = QString("device_id");
+
+QString text(const QVariantMap &map, const char *key)
+{
+    const QVariant value = map.value(QLatin1String(key));
+    return value.isValid() ? value.toString() : QString();
+}
+
+QCoro::Task<QString> appVersion()
+{
+    try {
+        const NativeService service(QString("ostrevin/app_version"));
+        const QVariant answer = co_await service.call(QString("getInfo"));
+        if (answer.typeId() != QMetaType::QVariantMap)
+            co_return kUnknown;
+        const QVariantMap info = answer.toMap();
+        co_return text(info, "version") + QLatin1Char('+') + text(info, "buildNumber");
+    } catch (const std::exception &) {
+        co_return kUnknown;
+    }
+}
+
+struct Facts {
+    QString platform = kUnknown;
+    QString model = kUnknown;
+    QString osVersion = kUnknown;
+};
+
+QCoro::Task<Facts> deviceFacts()
+{
+    try {
+        const NativeService service(QString("ostrevin/device_facts"));
+        const QVariant answer = co_await service.call(QString("getFacts"));
+        if (answer.typeId() != QMetaType::QVariantMap)
+            co_return Facts{};
+        const QVariantMap map = answer.toMap();
+        Facts facts;
+        facts.platform = text(map, "platform");
+        facts.model = text(map, "model");
+        facts.osVersion = text(map, "osName") + QLatin1Char(' ') + text(map, "release");
+        co_return facts;
+    } catch (const std::exception &) {
+        co_return Facts{};
+    }
+}
+} // namespace
+
+const di::Provider<HeaderMap> deviceHeadersProvider("deviceHeadersProvider", [](di::Ref &) -> HeaderMap {
+    throw UnimplementedError("A deviceHeadersProvider-t a main()-ben override-olni kell.");
+});
+
+DeviceInfoService::DeviceInfoService(std::shared_ptr<const SecureStore> store) : m_store(std::move(store)) {}
+
+QCoro::Task<HeaderMap> DeviceInfoService::headers() const
+{
+    const QString version = co_await appVersion();
+    const Facts facts = co_await deviceFacts();
+    const QString platform = _ascii(facts.platform);
+    const QString model = _ascii(facts.model);
+    const QString osVersion = _ascii(facts.osVersion);
+    const QString appVersionText = _ascii(version);
+    const QString deviceId = co_await _deviceId();
+    HeaderMap map;
+    map.append({QString("X-Device-Platform"), platform});
+    map.append({QString("X-Device-Model"), model});
+    map.append({QString("X-OS-Version"), osVersion});
+    map.append({QString("X-App-Version"), appVersionText});
+    map.append({QString("X-Device-Id"), deviceId});
+    co_return map;
+}
+
+QCoro::Task<QString> DeviceInfoService::_deviceId() const
+{
+    if (auto stored = co_await m_store->read(kDeviceIdKey))
+        co_return *stored; // any stored text counts, even an empty one
+    const QString fresh = _randomHex();
+    co_await m_store->write(kDeviceIdKey, fresh);
+    co_return fresh;
+}
+
+QString DeviceInfoService::_randomHex()
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    QString hex;
+    hex.reserve(32);
+    for (int i = 0; i < 16; ++i) {
+        const quint32 byte = QRandomGenerator::system()->bounded(256u);
+        hex += QLatin1Char(kDigits[byte >> 4]);
+        hex += QLatin1Char(kDigits[byte & 0xF]);
+    }
+    return hex;
+}
+
+QString DeviceInfoService::_ascii(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() <= 0x7E)
+            kept += c;
+    qsizetype begin = 0, end = kept.size();
+    while (begin < end && kept.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && kept.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return begin == end ? kUnknown : kept.mid(begin, end - begin);
+}
+
+} // namespace ostrevin

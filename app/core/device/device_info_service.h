@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/core/device/header_map.h"
+#include "app/core/di/provider.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+namespace ostrevin {
+
+class SecureStore;
+
+// The five device identity headers sent with every request, and the device
+// identifier that this installation generates once and keeps in the secure store.
+class DeviceInfoService {
+public:
+    explicit DeviceInfoService(std::shared_ptr<const SecureStore> store);
+
+    // Asks the sources afresh on every call; fails only when "device_id" cannot be
+    // read or written.
+    QCoro::Task<HeaderMap> headers() const;
+
+    QCoro::Task<QString> _deviceId() const;
+    static QString _randomHex();
+    static QString _ascii(const QString &text);
+
+private:
+    std::shared_ptr<const SecureStore> m_store;
+};
+
+// Always overridden by the entry point with the map it computed at start.
+extern const di::Provider<HeaderMap> deviceHeadersProvider;
+
+} // namespace ostrevin

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <any>
+
+namespace ostrevin::di {
+
+class ProviderContainer;
+class ProviderBase;
+
+// Base of the notifiers held by a NotifierProvider. The container calls build() once
+// for the initial state; setState() replaces it and tells the container's listeners,
+// but only when the new state is a different value (for shared pointers: a different
+// object).
+template <typename S>
+class Notifier {
+public:
+    using State = S;
+
+    virtual ~Notifier() = default;
+    virtual S build() = 0;
+
+    const S &state() const { return m_state; }
+
+protected:
+    void setState(S next);
+    ProviderContainer &ref() const { return *m_container; }
+
+private:
+    friend class ProviderContainer;
+    ProviderContainer *m_container = nullptr;
+    const ProviderBase *m_provider = nullptr;
+    S m_state{};
+};
+
+} // namespace ostrevin::di

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QTimer>
+
+namespace ostrevin {
+
+// The window's one transient notice: showing a notice removes whatever was showing or
+// waiting, holds one text, and hides it after four seconds.
+class NoticeHost : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the provider scope")
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(bool visible READ visible NOTIFY changed)
+public:
+    static constexpr int kDisplayMs = 4000;
+
+    explicit NoticeHost(QObject *parent = nullptr);
+
+    QString text() const { return m_text; }
+    bool visible() const { return m_visible; }
+
+    void show(const QString &text);
+    Q_INVOKABLE void hide();
+
+signals:
+    void changed();
+
+private:
+    QString m_text;
+    bool m_visible = false;
+    QTimer m_timer;
+};
+
+} // namespace ostrevin

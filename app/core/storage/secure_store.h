@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/core/platform/native_service.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace ostrevin {
+
+// Text values under text keys in the OS keychain, through the host's secure store
+// service. Every entry uses the one store configuration (one service name, this
+// machine only, readable while the user's keychain is unlocked).
+class SecureStore {
+public:
+    SecureStore();
+
+    QCoro::Task<std::optional<QString>> read(QString key) const;
+    QCoro::Task<> write(QString key, QString value) const;
+    // Deleting a key that holds nothing succeeds.
+    QCoro::Task<> remove(QString key) const;
+
+private:
+    NativeService m_service;
+};
+
+} // namespace ostrevin

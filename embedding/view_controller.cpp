@@ -1,0 +1,55 @@
+#include "embedding/view_controller.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QMetaObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace ostrevin {
+
+namespace {
+// App and the assets sit beside the program in both the build and the installed tree:
+// bin/, lib/ and share/ostrevin/.
+QString installRoot() { return QCoreApplication::applicationDirPath() + QStringLiteral("/.."); }
+} // namespace
+
+ViewController::ViewController(QObject *parent)
+    : QObject(parent), m_engine(std::make_unique<QQmlEngine>()), m_view(std::make_unique<QQuickItem>())
+{
+    m_context.engine = m_engine.get();
+    m_context.rootItem = m_view.get();
+    m_context.messenger = &m_messenger;
+    m_context.assetsDir = installRoot() + QStringLiteral("/share/ostrevin");
+    QMetaObject::invokeMethod(this, &ViewController::runApp, Qt::QueuedConnection);
+}
+
+ViewController::~ViewController()
+{
+    // Items made by App belong to the view; they must go before the engine that made them.
+    m_view.reset();
+}
+
+PluginRegistrar ViewController::registrarForPlugin(const QString &pluginName)
+{
+    return PluginRegistrar(pluginName, &m_messenger);
+}
+
+void ViewController::runApp()
+{
+    QLibrary app(installRoot() + QStringLiteral("/lib/App"));
+    // The library stays loaded for the rest of the process: its QML types and code are
+    // in use until the end.
+    if (!app.load()) {
+        emit engineFailed(app.errorString());
+        return;
+    }
+    const auto entry = reinterpret_cast<AppEntryPoint>(app.resolve(kAppEntryPointName));
+    if (!entry) {
+        emit engineFailed(QStringLiteral("App has no entry point %1").arg(QLatin1String(kAppEntryPointName)));
+        return;
+    }
+    entry(&m_context);
+}
+
+} // namespace ostrevin

@@ -1,0 +1,34 @@
+#include "host/app_delegate.h"
+
+#include "host/main_window.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickStyle>
+
+namespace ostrevin {
+
+AppDelegate::AppDelegate(QGuiApplication *application) : QObject(application), m_application(application)
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Ostrevin"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(OSTREVIN_VERSION));
+    QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    QFile file(QStringLiteral(":/host/MainWindow.json"));
+    file.open(QIODevice::ReadOnly);
+    const QJsonObject interface = QJsonDocument::fromJson(file.readAll()).object();
+
+    // The style must be chosen before the engine first loads Qt Quick Controls.
+    QQuickStyle::setStyle(interface.value(QStringLiteral("style")).toString());
+    m_window = MainWindow::fromInterface(interface);
+    m_window->show();
+}
+
+} // namespace ostrevin

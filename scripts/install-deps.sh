@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs every Debian and npm dependency the build, the run and the tests need.
+# Idempotent: one apt-get update at most, then only what is missing.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+debs=(
+  # toolchain
+  g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # Qt 6.4 Quick and Controls
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qml6-module-qtquick qml6-module-qtqml qml6-module-qtquick-controls
+  qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
+  qml6-module-qtqml-workerscript qml6-module-qtquick-shapes qt6-qpa-plugins
+  libgl-dev libxkbcommon-dev
+  # coroutines, keychain, json, local backend
+  qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
+  # fonts: emoji and the filled icon font
+  fonts-noto-color-emoji fonts-material-design-icons-iconfont
+  # tests: display, session bus, keychain daemon
+  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools at-spi2-core
+)
+
+missing=()
+for p in "${debs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# The machine's own Node.js and npm are used when present (Debian's npm conflicts with them).
+command -v npm >/dev/null || missing+=(nodejs npm)
+if ((${#missing[@]})); then
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  sudo_=""; [ "$(id -u)" -eq 0 ] || sudo_=sudo
+  $sudo_ apt-get update -qq
+  $sudo_ apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Fonts shipped with the program come from npm, pinned in package-lock.json.
+if [ -f "$here/package-lock.json" ]; then
+  if [ ! -d "$here/node_modules" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
+    (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+fi

@@ -1,0 +1,11 @@
+# ostrevin_add_test(<name> <sources...> [LIBS <libs...>])
+function(ostrevin_add_test name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  qt_add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    OSTREVIN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    OSTREVIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material" TIMEOUT 120)
+endfunction()

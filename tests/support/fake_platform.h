@@ -1,0 +1,37 @@
+#pragma once
+
+#include "embedding/messenger.h"
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace ostrevin::test {
+
+// Native services answered in the test process: an in-memory secure store with
+// injectable faults, fixed device facts and app version. Installing it points the
+// library's binding at its messenger.
+class FakePlatform {
+public:
+    FakePlatform();
+    ~FakePlatform();
+
+    Messenger messenger;
+    QMap<QString, QString> store;
+
+    // Faults: a failing operation answers an error instead of touching the store.
+    QSet<QString> failReadKeys, failWriteKeys, failDeleteKeys;
+    int failWritesAfter = -1; // >= 0: that many writes succeed, then every write fails
+    int writes = 0;
+
+    std::optional<QVariantMap> facts = QVariantMap{{"platform", "macos"}, {"osName", "macOS"},
+                                                   {"release", "14.5"}, {"model", "MacBookPro18,3"}};
+    std::optional<QVariantMap> version = QVariantMap{{"version", "1.4.0"}, {"buildNumber", "12"}};
+
+    void install();
+};
+
+} // namespace ostrevin::test

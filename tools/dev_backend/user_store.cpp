@@ -1,0 +1,137 @@
+#include "user_store.h"
+
+#include "email_address.h"
+#include "password_hash.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace ostrevin::dev_backend {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+UserRecord recordFromJson(const Json &item)
+{
+    if (!item.is_object())
+        throw std::runtime_error("an entry of \"users\" is not an object");
+    const auto text = [&](const char *name) -> std::string {
+        const auto it = item.find(name);
+        if (it == item.end() || !it->is_string())
+            throw std::runtime_error(std::string("an entry lacks the text member \"") + name + '"');
+        return it->get<std::string>();
+    };
+    UserRecord user{text("email"), text("full_name"), text("password_hash"), false};
+    const auto confirmed = item.find("confirmed");
+    if (confirmed == item.end() || !confirmed->is_boolean())
+        throw std::runtime_error("an entry lacks the boolean member \"confirmed\"");
+    user.confirmed = confirmed->get<bool>();
+    if (!looksLikeEmailAddress(user.email))
+        throw std::runtime_error("an entry has a malformed \"email\"");
+    if (!isWellFormedPasswordHash(user.passwordHash))
+        throw std::runtime_error("an entry has a malformed \"password_hash\"");
+    return user;
+}
+
+} // namespace
+
+UserStore::UserStore(std::optional<std::filesystem::path> file)
+    : _file(std::move(file))
+{
+}
+
+void UserStore::load()
+{
+    _users.clear();
+    if (!_file)
+        return;
+    std::error_code ec;
+    if (!std::filesystem::exists(*_file, ec))
+        return;
+    const std::string where = "users file " + _file->string() + ": ";
+    std::ifstream in(*_file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error(where + "cannot be opened");
+    const Json document = Json::parse(in, nullptr, false);
+    if (document.is_discarded())
+        throw std::runtime_error(where + "is not valid JSON");
+    const auto users = document.is_object() ? document.find("users") : document.end();
+    if (users == document.end() || !users->is_array())
+        throw std::runtime_error(where + "has no \"users\" list");
+    try {
+        for (const auto &item : *users) {
+            UserRecord user = recordFromJson(item);
+            std::string key = emailKey(user.email);
+            if (!_users.emplace(std::move(key), std::move(user)).second)
+                throw std::runtime_error("an address appears twice");
+        }
+    } catch (const std::runtime_error &error) {
+        _users.clear();
+        throw std::runtime_error(where + error.what());
+    }
+}
+
+std::optional<UserRecord> UserStore::find(std::string_view email) const
+{
+    const auto it = _users.find(emailKey(email));
+    if (it == _users.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool UserStore::add(UserRecord user)
+{
+    std::string key = emailKey(user.email);
+    if (!_users.emplace(std::move(key), std::move(user)).second)
+        return false;
+    save();
+    return true;
+}
+
+bool UserStore::update(const UserRecord &user)
+{
+    const auto it = _users.find(emailKey(user.email));
+    if (it == _users.end())
+        return false;
+    it->second = user;
+    save();
+    return true;
+}
+
+void UserStore::save() const
+{
+    if (!_file)
+        return;
+    Json users = Json::array();
+    for (const auto &[key, user] : _users) {
+        users.push_back(Json{{"email", user.email},
+                             {"full_name", user.fullName},
+                             {"password_hash", user.passwordHash},
+                             {"confirmed", user.confirmed}});
+    }
+    const Json document{{"users", std::move(users)}};
+
+    // Write beside the target and rename over it, so a crash never leaves half a file.
+    std::filesystem::path temporary = *_file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw std::runtime_error("users file " + temporary.string() + ": cannot be written");
+        out << document.dump(2) << '\n';
+        if (!out.flush())
+            throw std::runtime_error("users file " + temporary.string() + ": write failed");
+    }
+    std::error_code ec;
+    std::filesystem::permissions(temporary,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+    std::filesystem::rename(temporary, *_file, ec);
+    if (ec)
+        throw std::runtime_error("users file " + _file->string() + ": cannot be replaced: " + ec.message());
+}
+
+} // namespace ostrevin::dev_backend
