@@ -1,12 +1,21 @@
 import QtQuick
 import QtQuick.Controls
 
-// The root of the application: the router's current page, the theme, and the
-// window's notice bar.
+// The root of the application: the router's current page and the window's notice bar,
+// in the light theme whatever the system appearance.
 Item {
     id: root
     required property AppRuntime runtime
     anchors.fill: parent
 
-    SplashScreen { anchors.fill: parent }
+    PelmarkAppState { id: app }
+
+    RouterView {
+        anchors.fill: parent
+        router: app.router
+    }
+
+    NoticeBar {
+        host: app.notices
+    }
 }

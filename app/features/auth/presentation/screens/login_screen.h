@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/features/auth/presentation/screens/screen_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QQmlEngine>
+
+namespace ostrevin {
+
+// The sign-in screen's state: the two texts the fields hold, their messages, the busy
+// flag, and the submit sequence. Navigation after a sign-in is the route guard's job.
+class LoginScreenState : public ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString email MEMBER m_email NOTIFY emailChanged)
+    Q_PROPERTY(QString password MEMBER m_password NOTIFY passwordChanged)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY errorsChanged)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)
+public:
+    using ScreenState::ScreenState;
+
+    QString emailError() const { return m_emailError; }
+    QString passwordError() const { return m_passwordError; }
+
+    Q_INVOKABLE void submit();
+    QCoro::Task<> _submit();
+
+signals:
+    void emailChanged();
+    void passwordChanged();
+    void errorsChanged();
+
+private:
+    bool validate();
+    void _showError(const QString &message);
+
+    QString m_email, m_password, m_emailError, m_passwordError;
+};
+
+} // namespace ostrevin

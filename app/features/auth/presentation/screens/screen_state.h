@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace ostrevin {
+
+class NoticeHost;
+class ProviderScope;
+
+// What every screen's state object shares: the busy flag and the notice shown after a
+// failed request. A screen counts as shown while its state object lives.
+class ScreenState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    using QObject::QObject;
+
+    bool busy() const { return m_busy; }
+
+signals:
+    void busyChanged();
+    // Validation passed and a request starts: the view takes the keyboard focus away
+    // from the fields.
+    void focusReleased();
+
+protected:
+    void setBusy(bool busy);
+    ProviderScope &scope() const;
+    // Replaces whatever notice is showing or waiting with `message`, for 4 seconds.
+    void showNotice(const QString &message);
+
+private:
+    bool m_busy = false;
+};
+
+} // namespace ostrevin
