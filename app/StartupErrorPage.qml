@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrevin
 import QtQuick.Controls
 import QtQuick.Layouts
 

@@ -20,6 +20,7 @@ void PelmarkAppState::componentComplete()
     } catch (...) {
         reportUnhandled(std::current_exception());
     }
+    emit ready();
 }
 
 } // namespace ostrevin

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "app/core/notices/notice_host.h"
+#include "app/core/router/app_router.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 
 namespace ostrevin {
-
-class AppRouter;
-class NoticeHost;
 
 // What the root view binds to: the router from routerProvider and the window's
 // notice host, both found through the provider scope when the root is built.
@@ -15,8 +15,8 @@ class PelmarkAppState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(ostrevin::AppRouter *router READ router CONSTANT)
-    Q_PROPERTY(ostrevin::NoticeHost *notices READ notices CONSTANT)
+    Q_PROPERTY(ostrevin::AppRouter *router READ router NOTIFY ready)
+    Q_PROPERTY(ostrevin::NoticeHost *notices READ notices NOTIFY ready)
 public:
     using QObject::QObject;
 
@@ -25,6 +25,9 @@ public:
 
     void classBegin() override {}
     void componentComplete() override;
+
+signals:
+    void ready();
 
 private:
     AppRouter *m_router = nullptr;

@@ -15,10 +15,9 @@ void qml_register_types_Ostrevin();
 
 namespace ostrevin {
 
-AppRuntime &AppRuntime::instance()
+AppRuntime::AppRuntime(std::vector<di::Override> overrides, QObject *parent)
+    : QObject(parent), m_overrides(std::move(overrides))
 {
-    static AppRuntime *runtime = new AppRuntime(); // lives for the whole process
-    return *runtime;
 }
 
 QCoro::Task<> AppRuntime::start()
@@ -28,29 +27,39 @@ QCoro::Task<> AppRuntime::start()
     m_starting = true;
     static const bool typesRegistered = [] {
         qml_register_types_Ostrevin();
+        // The module's qmldir lives in the library's resources, at qrc:/Ostrevin.
+        Binding::context().engine->addImportPath(QString("qrc:/"));
         FontRegistry::registerShippedFonts(Binding::context().assetsDir + QString("/fonts"));
         return true;
     }();
     Q_UNUSED(typesRegistered);
+    const QPointer<AppRuntime> self(this);
 
     HeaderMap headers;
     try {
-        headers = co_await DeviceInfoService(std::make_shared<SecureStore>()).headers();
+        const DeviceInfoService deviceInfo(std::make_shared<SecureStore>());
+        headers = co_await deviceInfo.headers();
     } catch (const std::exception &e) {
         QTextStream(stderr) << "Ostrevin: start-up failed: " << QString::fromUtf8(e.what()) << '\n';
+        if (!self)
+            co_return;
         m_starting = false;
-        showRoot(QString("StartupErrorPage.qml"), nullptr);
+        showRoot(QString("StartupErrorPage.qml"));
         co_return;
     }
-    m_scope = new ProviderScope({deviceHeadersProvider.overrideWithValue(std::move(headers))}, this);
+    if (!self)
+        co_return;
+    std::vector<di::Override> overrides{deviceHeadersProvider.overrideWithValue(std::move(headers))};
+    overrides.insert(overrides.end(), m_overrides.begin(), m_overrides.end());
+    m_scope = new ProviderScope(std::move(overrides), this);
     m_scope->attachTo(Binding::context().engine);
-    showRoot(QString("PelmarkApp.qml"), m_scope);
+    showRoot(QString("PelmarkApp.qml"));
     m_starting = false;
 }
 
 void AppRuntime::retry() { runDetached(start()); }
 
-void AppRuntime::showRoot(const QString &file, ProviderScope *scope)
+void AppRuntime::showRoot(const QString &file)
 {
     const EngineContext &context = Binding::context();
     delete m_root;
@@ -64,7 +73,7 @@ void AppRuntime::showRoot(const QString &file, ProviderScope *scope)
     if (auto *item = qobject_cast<QQuickItem *>(root))
         item->setParentItem(context.rootItem);
     m_root = root;
-    Q_UNUSED(scope);
+    emit rootShown();
 }
 
 } // namespace ostrevin

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "app/core/di/provider.h"
+#include "app/core/di/provider_scope.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 
 namespace ostrevin {
-
-class ProviderScope;
 
 // Runs start-up: computes the device header map, makes the container's scope with the
 // one override and attaches the root view to the window. When the secure store cannot
@@ -18,14 +19,23 @@ class AppRuntime : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the entry point")
 public:
-    static AppRuntime &instance();
+    // `overrides` join the header map in the container (tests point the client at
+    // their own server this way).
+    explicit AppRuntime(std::vector<di::Override> overrides = {}, QObject *parent = nullptr);
 
     QCoro::Task<> start();
     Q_INVOKABLE void retry();
 
-private:
-    void showRoot(const QString &file, ProviderScope *scope);
+    ProviderScope *scope() const { return m_scope; }
+    QObject *root() const { return m_root; }
 
+signals:
+    void rootShown();
+
+private:
+    void showRoot(const QString &file);
+
+    std::vector<di::Override> m_overrides;
     QPointer<QObject> m_root;
     QPointer<ProviderScope> m_scope;
     bool m_starting = false;

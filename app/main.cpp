@@ -9,5 +9,7 @@
 extern "C" Q_DECL_EXPORT void ostrevin_app_main(ostrevin::EngineContext *context)
 {
     ostrevin::Binding::ensureInitialized(*context);
-    ostrevin::runDetached(ostrevin::AppRuntime::instance().start());
+    // Lives for the rest of the process, like the library itself.
+    static auto *runtime = new ostrevin::AppRuntime();
+    ostrevin::runDetached(runtime->start());
 }

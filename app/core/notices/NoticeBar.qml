@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrevin
 import QtQuick.Controls
 
 // The window's transient notice, at the bottom in the default snackbar look. Screen

@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrevin
 import QtQuick.Controls
 
 // Shows the router's page stack. Pages beneath the top stay alive (a push keeps the
@@ -31,5 +32,6 @@ StackView {
         target: view.router
         function onStackChanged(replaced) { view.sync(replaced) }
     }
+    onRouterChanged: sync(true)
     Component.onCompleted: sync(true)
 }

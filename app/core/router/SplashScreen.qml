@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
+import Ostrevin
 
 // Shown while the stored sign-in is being restored: a centred spinner, nothing else.
 Item {
-    BusyIndicator {
+    Spinner {
         anchors.centerIn: parent
-        running: parent.visible
+        Accessible.role: Accessible.ProgressBar
         Accessible.name: "Betöltés"
     }
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QVariantMap>
 
 #include <memory>
@@ -30,7 +31,7 @@ class AppRouter : public QObject {
     QML_UNCREATABLE("made by routerProvider")
     Q_PROPERTY(QString location READ location NOTIFY stackChanged)
 public:
-    static constexpr int kMaxRedirects = 5;
+    static constexpr int kMaxRedirects = 5; // the guard never chains more than one
 
     AppRouter(StatusSignal *status, const QString &platformRoute, QObject *parent = nullptr);
 

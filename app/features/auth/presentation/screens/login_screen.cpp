@@ -33,7 +33,7 @@ QCoro::Task<> LoginScreenState::_submit()
         co_await controller->login(email, password);
     } catch (const ApiException &e) {
         if (self)
-            self->_showError(e.message());
+            self->_showError(e.message);
     } catch (...) {
         unhandled = std::current_exception();
     }

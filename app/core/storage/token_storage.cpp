@@ -1,0 +1,57 @@
+#include "app/core/storage/token_storage.h"
+
+#include "app/core/storage/secure_store.h"
+
+namespace ostrevin {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+const QString kAccessTokenKey = QString("access_token");
+const QString kUserKey = QString("auth_user");
+} // namespace
+
+// Each operation copies the store handle before its first wait, so nothing of *this
+// is touched once the operation is suspended.
+
+TokenStorage::TokenStorage(std::shared_ptr<const SecureStore> storage) : _storage(std::move(storage)) {}
+
+QCoro::Task<> TokenStorage::saveAccessToken(QString token) const
+{
+    const auto store = _storage;
+    co_await store->write(kAccessTokenKey, token);
+}
+
+QCoro::Task<std::optional<QString>> TokenStorage::readAccessToken() const
+{
+    const auto store = _storage;
+    co_return co_await store->read(kAccessTokenKey);
+}
+
+QCoro::Task<> TokenStorage::saveUser(Json user) const
+{
+    const auto store = _storage;
+    const QString text = QString::fromStdString(user.dump());
+    co_await store->write(kUserKey, text);
+}
+
+QCoro::Task<std::optional<Json>> TokenStorage::readUser() const
+{
+    const auto store = _storage;
+    const std::optional<QString> text = co_await store->read(kUserKey);
+    if (!text)
+        co_return std::nullopt;
+    Json value = Json::parse(text->toStdString());
+    if (!value.is_object())
+        throw Json::type_error::create(302, std::string("type must be object, but is ") + value.type_name(), nullptr);
+    co_return value;
+}
+
+QCoro::Task<> TokenStorage::clear() const
+{
+    const auto store = _storage;
+    co_await store->remove(kAccessTokenKey);
+    co_await store->remove(kUserKey);
+}
+
+} // namespace ostrevin

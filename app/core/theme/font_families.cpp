@@ -1,0 +1,27 @@
+#include "app/core/theme/font_families.h"
+
+#include <QFontDatabase>
+
+namespace ostrevin::fonts {
+
+QStringList candidates(const QString &family)
+{
+    if (family == plusJakartaSans)
+        return {QStringLiteral("Plus Jakarta Sans"), family};
+    if (family == symbolsOutlined)
+        return {QStringLiteral("Material Symbols Outlined"), family};
+    if (family == symbolsRounded)
+        return {QStringLiteral("Material Symbols Rounded"), family};
+    return {family};
+}
+
+bool isInstalled(const QString &family)
+{
+    for (const QString &name : candidates(family)) {
+        if (QFontDatabase::hasFamily(name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace ostrevin::fonts

@@ -1,0 +1,99 @@
+#include "app/core/utils/validators.h"
+
+#include <QRegularExpression>
+
+namespace ostrevin {
+
+namespace {
+
+// White space as the trim of Dart (and, but for U+0085, of JavaScript) sees it: the
+// Unicode White_Space characters plus the byte-order mark.
+bool isTrimmedSpace(char16_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
+        || c == 0x3000 || c == 0xFEFF;
+}
+
+std::optional<QString> fromQml(const QVariant &text)
+{
+    if (!text.isValid() || text.metaType().id() == QMetaType::Nullptr)
+        return std::nullopt;
+    return text.toString();
+}
+
+QString toQml(const std::optional<QString> &message) { return message.value_or(QString()); }
+
+} // namespace
+
+QString Validators::trim(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimmedSpace(text.at(begin).unicode()))
+        ++begin;
+    while (end > begin && isTrimmedSpace(text.at(end - 1).unicode()))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+const QRegularExpression &Validators::_emailRegex()
+{
+    // "^[\w.\-+]+@([\w\-]+\.)+[\w\-]{2,}$" as ECMAScript reads it: \w is spelled out
+    // because PCRE's \w would also take non-ASCII letters, and \z stands for $ because
+    // PCRE's $ would also accept a final line end.
+    static const QRegularExpression regex(QStringLiteral(R"(^[A-Za-z0-9_.\-+]+@([A-Za-z0-9_\-]+\.)+[A-Za-z0-9_\-]{2,}\z)"));
+    return regex;
+}
+
+std::optional<QString> Validators::email(const std::optional<QString> &text)
+{
+    const QString value = trim(text.value_or(QString()));
+    if (value.isEmpty())
+        return QStringLiteral("Add meg az email címed.");
+    // Broken UTF-16 cannot match the ASCII-only pattern, and PCRE refuses to look at it.
+    if (!value.isValidUtf16() || !_emailRegex().match(value).hasMatch())
+        return QStringLiteral("Érvénytelen email cím.");
+    return std::nullopt;
+}
+
+std::optional<QString> Validators::password(const std::optional<QString> &text)
+{
+    // QString::size() counts UTF-16 code units, so a character outside the BMP counts twice.
+    const qsizetype length = text ? text->size() : 0;
+    if (length == 0)
+        return QStringLiteral("Add meg a jelszót.");
+    if (length < 8)
+        return QStringLiteral("Legalább 8 karakter szükséges.");
+    return std::nullopt;
+}
+
+std::optional<QString> Validators::confirmPassword(const std::optional<QString> &text, const QString &passwordToMatch)
+{
+    if (text && *text == passwordToMatch)
+        return std::nullopt;
+    return QStringLiteral("A két jelszó nem egyezik.");
+}
+
+std::optional<QString> Validators::requiredField(const std::optional<QString> &text)
+{
+    if (trim(text.value_or(QString())).isEmpty())
+        return QStringLiteral("A név kötelező.");
+    return std::nullopt;
+}
+
+QString FormValidators::email(const QVariant &text) const { return toQml(Validators::email(fromQml(text))); }
+
+QString FormValidators::password(const QVariant &text) const { return toQml(Validators::password(fromQml(text))); }
+
+QString FormValidators::confirmPassword(const QVariant &text, const QString &passwordToMatch) const
+{
+    return toQml(Validators::confirmPassword(fromQml(text), passwordToMatch));
+}
+
+QString FormValidators::requiredField(const QVariant &text) const
+{
+    return toQml(Validators::requiredField(fromQml(text)));
+}
+
+} // namespace ostrevin

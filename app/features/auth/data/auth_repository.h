@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/core/device/header_map.h"
+#include "app/core/di/provider.h"
+#include "app/features/auth/data/models/user.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace ostrevin {
+
+class ApiClient;
+class TokenStorage;
+
+// The backend's sign-in endpoints and the decision whether a stored sign-in still
+// holds. Keeps no state of its own. Only the three backend exchanges turn a failure
+// of the HTTP client into an ApiException; failures of the store and answers of the
+// wrong shape pass unchanged.
+//
+// Operations keep the repository alive until they end, when it is held by a
+// shared_ptr (as the provider holds it).
+class AuthRepository : public std::enable_shared_from_this<AuthRepository> {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    AuthRepository(std::shared_ptr<ApiClient> client, std::shared_ptr<TokenStorage> storage, Clock clock = {});
+
+    // Signs in and stores the token with a record built from the e-mail alone.
+    QCoro::Task<std::shared_ptr<const User>> login(QString email, QString password);
+    // Creates an account; stores nothing.
+    QCoro::Task<std::shared_ptr<const User>> register_(QString email, QString fullName, QString password);
+    QCoro::Task<> forgotPassword(QString email);
+    // The stored user while the stored token has not expired; null otherwise. Clears
+    // the store when there is no token or an expired one.
+    QCoro::Task<std::shared_ptr<const User>> currentUser();
+    // Clears the stored token and record; the backend is not told.
+    QCoro::Task<> logout();
+
+    QCoro::Task<QString> _fetchToken(QString email, QString password);
+    QCoro::Task<> _persist(QString token, std::shared_ptr<const User> user);
+    // Reads the token's "exp" claim without checking its signature; anything that
+    // cannot be read counts as not expired. Never fails.
+    bool _isExpired(const QString &token) const;
+
+    const std::shared_ptr<ApiClient> &client() const { return _client; }
+    const std::shared_ptr<TokenStorage> &storage() const { return _storage; }
+
+private:
+    const std::shared_ptr<ApiClient> _client;
+    const std::shared_ptr<TokenStorage> _storage;
+    const Clock m_clock;
+};
+
+extern const di::Provider<std::shared_ptr<TokenStorage>> tokenStorageProvider;
+extern const di::Provider<std::shared_ptr<ApiClient>> apiClientProvider;
+extern const di::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider;
+
+} // namespace ostrevin

@@ -1,0 +1,170 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ostrevin
+
+// A captioned single-line input: the label above, then a white outlined box with a
+// leading icon and the placeholder hint; for a secret field, a show/hide toggle of its
+// own. The screen that owns the field runs the validators and sets errorText, which is
+// shown beneath the box. The kit never disables the field.
+FocusScope {
+    id: root
+
+    property alias text: input.text
+    property string label
+    property string hint
+    property string iconName
+    // "text" or "email": what kind of text the input method should offer.
+    property string keyboardType: "text"
+    // The input method hints of a visible text; a hidden one always gets the hints of a
+    // secret (hidden, sensitive, no prediction).
+    property int inputMethodHints: keyboardType === "email"
+        ? (Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText)
+        : Qt.ImhNone
+    // The field holds a secret: its text starts hidden and a toggle is offered.
+    property bool obscure: false
+    property string errorText
+    // What Enter does: "next" moves the focus to the next field, "done" emits submitted().
+    property string enterAction: "next"
+
+    // Whether the text is hidden now. Taken from `obscure` once, when the field is made,
+    // and from then on changed only by the toggle.
+    property bool obscured: false
+
+    readonly property alias input: input
+    readonly property bool hasError: errorText.length > 0
+
+    signal submitted()
+
+    implicitWidth: layout.implicitWidth
+    implicitHeight: layout.implicitHeight
+    Layout.fillWidth: true
+
+    Component.onCompleted: obscured = obscure
+
+    // The next item of the tab chain outside this field, so that "next" skips the
+    // field's own toggle.
+    function focusNextField() {
+        let item = input.nextItemInFocusChain(true)
+        while (item && item !== input && root.owns(item))
+            item = item.nextItemInFocusChain(true)
+        if (item && item !== input)
+            item.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    function owns(item) {
+        for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+            if (ancestor === root)
+                return true
+        }
+        return false
+    }
+
+    ColumnLayout {
+        id: layout
+        anchors.fill: parent
+        spacing: 8
+
+        ThemedText {
+            Layout.fillWidth: true
+            text: root.label
+            textStyle: Theme.textTheme.labelLarge
+            weight: Font.DemiBold
+            color: Theme.textColor
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+
+        TextField {
+            id: input
+
+            readonly property var frame: activeFocus
+                ? (root.hasError ? Theme.field.focusedError : Theme.field.focused)
+                : (root.hasError ? Theme.field.error : Theme.field.idle)
+
+            Layout.fillWidth: true
+            focus: true
+            placeholderText: root.hint
+            placeholderTextColor: Theme.onSurfaceVariant
+            color: Theme.onSurface
+            font: Theme.bodyLarge
+            verticalAlignment: TextInput.AlignVCenter
+            selectByMouse: true
+            Material.accent: root.hasError ? Theme.error : Theme.primary
+            echoMode: root.obscured ? TextInput.Password : TextInput.Normal
+            passwordCharacter: "\u2022"
+            inputMethodHints: root.obscured
+                ? (Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase)
+                : root.inputMethodHints
+
+            topInset: 0
+            bottomInset: 0
+            leftInset: 0
+            rightInset: 0
+            topPadding: Theme.field.padding
+            bottomPadding: Theme.field.padding
+            leftPadding: root.iconName.length > 0 ? leadingIcon.x + leadingIcon.width + 12 : Theme.field.padding
+            rightPadding: toggle.visible ? toggle.width + 4 : Theme.field.padding
+
+            Accessible.name: root.label
+            Accessible.description: root.errorText
+
+            onAccepted: {
+                if (root.enterAction === "next")
+                    root.focusNextField()
+                else
+                    root.submitted()
+            }
+
+            background: Rectangle {
+                color: Theme.field.fill
+                radius: Theme.field.radius
+                border.color: input.frame.color
+                border.width: input.frame.width
+            }
+
+            MaterialIcon {
+                id: leadingIcon
+                x: Theme.field.padding
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.iconName.length > 0
+                name: root.iconName
+                size: 22
+                color: Theme.onSurfaceVariant
+            }
+
+            // Reached with Tab, but a click leaves the keyboard focus (and the cursor)
+            // in the input.
+            ToolButton {
+                id: toggle
+                objectName: "visibilityToggle"
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.obscure
+                focusPolicy: Qt.TabFocus
+                Accessible.name: root.obscured ? "Jelszó megjelenítése" : "Jelszó elrejtése"
+                onClicked: root.obscured = !root.obscured
+                contentItem: MaterialIcon {
+                    name: root.obscured ? "visibility" : "visibility_off"
+                    size: 22
+                    color: root.hasError ? Theme.error : Theme.onSurfaceVariant
+                }
+            }
+        }
+
+        ThemedText {
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.field.padding
+            Layout.rightMargin: Theme.field.padding
+            visible: root.hasError
+            text: root.errorText
+            textStyle: Theme.textTheme.bodySmall
+            color: Theme.error
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,168 @@
+#include "app/core/theme/app_theme.h"
+#include "app/core/theme/spinner.h"
+#include "tests/app/core/theme/quick_harness.h"
+
+#include <QElapsedTimer>
+#include <QSGRendererInterface>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace ostrevin;
+
+namespace {
+
+// Counts the frames that a window puts on screen. The render thread (if any) reports
+// them, hence the atomic.
+class FrameCounter {
+public:
+    explicit FrameCounter(QQuickWindow *window)
+    {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++m_frames; }, Qt::DirectConnection);
+    }
+    int frames() const { return m_frames; }
+    void reset() { m_frames = 0; }
+
+    // Waits until no frame has come for a while, so that what follows counts only the
+    // frames asked for afterwards.
+    void settle()
+    {
+        for (int quiet = 0; quiet < 3;) {
+            const int before = m_frames;
+            QTest::qWait(100);
+            quiet = m_frames == before ? quiet + 1 : 0;
+        }
+        reset();
+    }
+
+private:
+    std::atomic<int> m_frames = 0;
+};
+
+const QByteArray spinnerWindow = R"(
+    color: "white"
+    Item {
+        objectName: "holder"
+        anchors.fill: parent
+        Spinner { objectName: "spinner"; anchors.centerIn: parent; running: false }
+    }
+)";
+
+} // namespace
+
+class TestSpinner : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { QTest::failOnWarning(QRegularExpression(u".*"_qs)); }
+    void drawsNothingWhenIdle_data();
+    void drawsNothingWhenIdle();
+    void runningSpinnerPacesItsFrames();
+    void stopsWhenHiddenAndResumesWhenShown();
+    void splashScreenShowsRunningSpinner();
+
+private:
+    std::unique_ptr<test::QuickHarness> m_quick;
+};
+
+void TestSpinner::initTestCase()
+{
+    m_quick = std::make_unique<test::QuickHarness>();
+}
+
+void TestSpinner::drawsNothingWhenIdle_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("holderVisible");
+
+    QTest::newRow("stopped") << false << true << true;
+    QTest::newRow("hidden") << true << false << true;
+    QTest::newRow("inside a hidden item") << true << true << false;
+}
+
+void TestSpinner::drawsNothingWhenIdle()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, visible);
+    QFETCH(bool, holderVisible);
+
+    auto window = m_quick->show(spinnerWindow);
+    QVERIFY(window);
+    auto *spinner = test::findItem<Spinner>(window.get(), "spinner");
+    auto *holder = test::findItem(window.get(), "holder");
+    FrameCounter counter(window.get());
+    holder->setVisible(holderVisible);
+    spinner->setVisible(visible);
+    spinner->setRunning(running);
+    QCOMPARE(spinner->animating(), false);
+
+    counter.settle();
+    QTest::qWait(1000);
+    QCOMPARE(counter.frames(), 0);
+    QCOMPARE(spinner->animating(), false);
+}
+
+void TestSpinner::runningSpinnerPacesItsFrames()
+{
+    auto window = m_quick->show(spinnerWindow);
+    QVERIFY(window);
+    auto *spinner = test::findItem<Spinner>(window.get(), "spinner");
+    FrameCounter counter(window.get());
+    counter.settle();
+
+    QElapsedTimer clock;
+    clock.start();
+    spinner->setRunning(true);
+    QVERIFY(spinner->animating());
+    QTest::qWait(1000);
+    const int frames = counter.frames();
+    const qint64 elapsed = clock.elapsed();
+    qInfo("running spinner: %d frames in %lld ms (graphics API %d)", frames, elapsed,
+          int(window->rendererInterface()->graphicsApi()));
+
+    QVERIFY2(frames >= 2, "the running spinner did not animate");
+    // Frames are never asked for more often than 60 times a second (a stall only ever
+    // makes fewer), whatever the render loop would manage.
+    QVERIFY2(frames <= elapsed * Spinner::framesPerSecond / 1000 + 2, qPrintable(QString::number(frames)));
+}
+
+void TestSpinner::stopsWhenHiddenAndResumesWhenShown()
+{
+    auto window = m_quick->show(spinnerWindow);
+    QVERIFY(window);
+    auto *spinner = test::findItem<Spinner>(window.get(), "spinner");
+    auto *holder = test::findItem(window.get(), "holder");
+    FrameCounter counter(window.get());
+    spinner->setRunning(true);
+    QTRY_VERIFY(counter.frames() >= 2);
+
+    holder->setVisible(false);
+    QCOMPARE(spinner->animating(), false);
+    counter.settle();
+    QTest::qWait(500);
+    QCOMPARE(counter.frames(), 0);
+
+    holder->setVisible(true);
+    QVERIFY(spinner->animating());
+    QTRY_VERIFY(counter.frames() >= 2);
+
+    window->hide();
+    QCOMPARE(spinner->animating(), false);
+}
+
+void TestSpinner::splashScreenShowsRunningSpinner()
+{
+    auto window = m_quick->show(R"(SplashScreen { objectName: "splash"; anchors.fill: parent })");
+    QVERIFY(window);
+    auto *splash = test::findItem(window.get(), "splash");
+    auto *spinner = splash->findChild<Spinner *>();
+    QVERIFY(spinner);
+    QVERIFY(spinner->animating());
+    QCOMPARE(spinner->color(), QColor::fromRgba(AppTheme::light().colorScheme.primary));
+    QCOMPARE(test::centreOf(spinner), test::centreOf(splash));
+}
+
+QTEST_MAIN(TestSpinner)
+#include "tst_spinner.moc"

@@ -1,0 +1,233 @@
+#include "app/core/utils/validators.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+void qml_register_types_Ostrevin();
+
+using namespace ostrevin;
+
+using MaybeText = std::optional<QString>;
+Q_DECLARE_METATYPE(MaybeText)
+
+namespace QTest {
+template <>
+char *toString(const MaybeText &text)
+{
+    return text ? QTest::toString(*text) : qstrdup("(absent)");
+}
+} // namespace QTest
+
+namespace {
+
+const QString emailMissing = QStringLiteral("Add meg az email címed.");
+const QString emailInvalid = QStringLiteral("Érvénytelen email cím.");
+const QString passwordMissing = QStringLiteral("Add meg a jelszót.");
+const QString passwordShort = QStringLiteral("Legalább 8 karakter szükséges.");
+const QString mismatch = QStringLiteral("A két jelszó nem egyezik.");
+const QString nameMissing = QStringLiteral("A név kötelező.");
+const MaybeText valid = std::nullopt;
+
+MaybeText some(const char16_t *text) { return QString::fromUtf16(text); }
+
+} // namespace
+
+class TestValidators : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(u".*"_qs)); }
+    void email_data();
+    void email();
+    void password_data();
+    void password();
+    void confirmPassword_data();
+    void confirmPassword();
+    void requiredField_data();
+    void requiredField();
+    void trim_data();
+    void trim();
+    void qmlWrappers_data();
+    void qmlWrappers();
+};
+
+void TestValidators::email_data()
+{
+    QTest::addColumn<MaybeText>("text");
+    QTest::addColumn<MaybeText>("expected");
+
+    QTest::newRow("absent") << MaybeText() << MaybeText(emailMissing);
+    QTest::newRow("empty") << some(u"") << MaybeText(emailMissing);
+    QTest::newRow("blanks only") << some(u"   ") << MaybeText(emailMissing);
+    QTest::newRow("tabs and line ends only") << some(u"\t\r\n ") << MaybeText(emailMissing);
+    QTest::newRow("Unicode white space only") << some(u"\u00A0\u2003\u3000\uFEFF\u0085") << MaybeText(emailMissing);
+
+    QTest::newRow("plain") << some(u"anna@example.com") << valid;
+    QTest::newRow("blanks around") << some(u"  anna@example.com   ") << valid;
+    QTest::newRow("tab and line end around") << some(u"\tanna@example.com\n") << valid;
+    QTest::newRow("Unicode white space around") << some(u"\u00A0anna@example.com\u2003\uFEFF") << valid;
+    QTest::newRow("dots and plus before @, three groups after") << some(u"anna.kovacs+crm@mail.example.hu") << valid;
+    QTest::newRow("upper case") << some(u"Anna@Example.COM") << valid;
+    QTest::newRow("digits, underscore, hyphen") << some(u"a_1-b@sub-domain.ex_ample.io") << valid;
+    QTest::newRow("last group of two") << some(u"a@b.hu") << valid;
+    QTest::newRow("hyphen in last group") << some(u"a@example.c-") << valid;
+
+    QTest::newRow("last group of one") << some(u"anna@example.c") << MaybeText(emailInvalid);
+    QTest::newRow("blank inside") << some(u"anna kovacs@example.com") << MaybeText(emailInvalid);
+    QTest::newRow("blank inside domain") << some(u"anna@exam ple.com") << MaybeText(emailInvalid);
+    QTest::newRow("accent before @") << some(u"józsef@example.com") << MaybeText(emailInvalid);
+    QTest::newRow("accent in domain") << some(u"anna@példa.com") << MaybeText(emailInvalid);
+    QTest::newRow("accent in last group") << some(u"anna@example.hú") << MaybeText(emailInvalid);
+    QTest::newRow("non-ASCII digits") << some(u"anna@example.\u0661\u0662") << MaybeText(emailInvalid);
+    QTest::newRow("emoji") << some(u"anna\U0001F600@example.com") << MaybeText(emailInvalid);
+    QTest::newRow("broken UTF-16") << MaybeText(u"anna"_qs + QChar(0xD800) + u"@example.com"_qs) << MaybeText(emailInvalid);
+    QTest::newRow("no dot after @") << some(u"anna@localhost") << MaybeText(emailInvalid);
+    QTest::newRow("no @") << some(u"anna.example.com") << MaybeText(emailInvalid);
+    QTest::newRow("two @") << some(u"anna@kovacs@example.com") << MaybeText(emailInvalid);
+    QTest::newRow("nothing before @") << some(u"@example.com") << MaybeText(emailInvalid);
+    QTest::newRow("empty group") << some(u"anna@example..com") << MaybeText(emailInvalid);
+    QTest::newRow("two addresses on two lines") << some(u"anna@example.com\nbela@example.com") << MaybeText(emailInvalid);
+}
+
+void TestValidators::email()
+{
+    QFETCH(MaybeText, text);
+    QFETCH(MaybeText, expected);
+    QCOMPARE(Validators::email(text), expected);
+}
+
+void TestValidators::password_data()
+{
+    QTest::addColumn<MaybeText>("text");
+    QTest::addColumn<MaybeText>("expected");
+
+    QTest::newRow("absent") << MaybeText() << MaybeText(passwordMissing);
+    QTest::newRow("empty") << some(u"") << MaybeText(passwordMissing);
+    QTest::newRow("one character") << some(u"a") << MaybeText(passwordShort);
+    QTest::newRow("seven characters") << some(u"abc1234") << MaybeText(passwordShort);
+    QTest::newRow("seven blanks") << some(u"       ") << MaybeText(passwordShort);
+    QTest::newRow("eight blanks") << some(u"        ") << valid;
+    QTest::newRow("eight characters") << some(u"abcd1234") << valid;
+    QTest::newRow("accented letters count once") << some(u"árvíztűr") << valid;
+    // Outside the Basic Multilingual Plane a character is two UTF-16 code units.
+    QTest::newRow("three emoji are six units") << some(u"\U0001F600\U0001F600\U0001F600") << MaybeText(passwordShort);
+    QTest::newRow("four emoji are eight units") << some(u"\U0001F600\U0001F600\U0001F600\U0001F600") << valid;
+    QTest::newRow("five letters and an emoji are seven units") << some(u"abcde\U0001F600") << MaybeText(passwordShort);
+    QTest::newRow("six letters and an emoji are eight units") << some(u"abcdef\U0001F600") << valid;
+}
+
+void TestValidators::password()
+{
+    QFETCH(MaybeText, text);
+    QFETCH(MaybeText, expected);
+    QCOMPARE(Validators::password(text), expected);
+}
+
+void TestValidators::confirmPassword_data()
+{
+    QTest::addColumn<MaybeText>("text");
+    QTest::addColumn<QString>("passwordToMatch");
+    QTest::addColumn<MaybeText>("expected");
+
+    QTest::newRow("both empty") << some(u"") << u""_qs << valid;
+    QTest::newRow("equal") << some(u"Titok123!") << u"Titok123!"_qs << valid;
+    QTest::newRow("equal with blanks and emoji") << some(u" ti tok \U0001F600") << u" ti tok \U0001F600"_qs << valid;
+    QTest::newRow("letter case differs") << some(u"titok123!") << u"Titok123!"_qs << MaybeText(mismatch);
+    QTest::newRow("trailing blank") << some(u"Titok123! ") << u"Titok123!"_qs << MaybeText(mismatch);
+    QTest::newRow("leading blank") << some(u" Titok123!") << u"Titok123!"_qs << MaybeText(mismatch);
+    QTest::newRow("empty against a password") << some(u"") << u"Titok123!"_qs << MaybeText(mismatch);
+    QTest::newRow("absent against empty") << MaybeText() << u""_qs << MaybeText(mismatch);
+}
+
+void TestValidators::confirmPassword()
+{
+    QFETCH(MaybeText, text);
+    QFETCH(QString, passwordToMatch);
+    QFETCH(MaybeText, expected);
+    QCOMPARE(Validators::confirmPassword(text, passwordToMatch), expected);
+}
+
+void TestValidators::requiredField_data()
+{
+    QTest::addColumn<MaybeText>("text");
+    QTest::addColumn<MaybeText>("expected");
+
+    QTest::newRow("absent") << MaybeText() << MaybeText(nameMissing);
+    QTest::newRow("empty") << some(u"") << MaybeText(nameMissing);
+    QTest::newRow("blanks only") << some(u"    ") << MaybeText(nameMissing);
+    QTest::newRow("Unicode white space only") << some(u"\t\u00A0\u2009\n") << MaybeText(nameMissing);
+    QTest::newRow("a name") << some(u"Kovács Anna") << valid;
+    QTest::newRow("one letter between blanks") << some(u" x ") << valid;
+}
+
+void TestValidators::requiredField()
+{
+    QFETCH(MaybeText, text);
+    QFETCH(MaybeText, expected);
+    QCOMPARE(Validators::requiredField(text), expected);
+}
+
+void TestValidators::trim_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("blanks") << u"  a b  "_qs << u"a b"_qs;
+    QTest::newRow("line ends and tabs") << u"\r\n\ta\v\f"_qs << u"a"_qs;
+    QTest::newRow("byte-order mark and next-line") << u"\uFEFFa\u0085"_qs << u"a"_qs;
+    QTest::newRow("Unicode spaces") << u"\u3000\u2007a\u202F\u205F\u1680"_qs << u"a"_qs;
+    QTest::newRow("zero-width space is no white space") << u"\u200Ba\u200B"_qs << u"\u200Ba\u200B"_qs;
+    QTest::newRow("white space only") << u" \u00A0 "_qs << QString();
+}
+
+void TestValidators::trim()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(Validators::trim(text), expected);
+}
+
+void TestValidators::qmlWrappers_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("email null") << u"FormValidators.email(null)"_qs << emailMissing;
+    QTest::newRow("email undefined") << u"FormValidators.email(undefined)"_qs << emailMissing;
+    QTest::newRow("email valid") << u"FormValidators.email(' anna@example.com ')"_qs << QString();
+    QTest::newRow("email invalid") << u"FormValidators.email('anna@example.c')"_qs << emailInvalid;
+    QTest::newRow("password null") << u"FormValidators.password(null)"_qs << passwordMissing;
+    QTest::newRow("password short") << u"FormValidators.password('       ')"_qs << passwordShort;
+    QTest::newRow("password valid") << u"FormValidators.password('        ')"_qs << QString();
+    QTest::newRow("confirm equal") << u"FormValidators.confirmPassword('abc', 'abc')"_qs << QString();
+    QTest::newRow("confirm differs") << u"FormValidators.confirmPassword('abc', 'ABC')"_qs << mismatch;
+    QTest::newRow("required blank") << u"FormValidators.requiredField('  ')"_qs << nameMissing;
+    QTest::newRow("required valid") << u"FormValidators.requiredField('Anna')"_qs << QString();
+}
+
+void TestValidators::qmlWrappers()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+
+    static const bool registered = [] {
+        qml_register_types_Ostrevin();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_qs);
+    QQmlComponent component(&engine);
+    component.setData(("import QtQml\nimport Ostrevin\nQtObject { property string result: " + expression + " }").toUtf8(),
+                      QUrl(u"qrc:/ValidatorsProbe.qml"_qs));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("result").toString(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestValidators)
+#include "tst_validators.moc"
