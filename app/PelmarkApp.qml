@@ -13,6 +13,7 @@ Item {
 
     RouterView {
         anchors.fill: parent
+        focus: true
         router: app.router
     }
 

@@ -4,37 +4,38 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // Shown when start-up could not read or create the device identifier.
-Item {
+Rectangle {
     id: page
     required property AppRuntime runtime
     anchors.fill: parent
+    color: Theme.pageBackground
 
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
         spacing: 16
 
-        Label {
+        ThemedText {
             Layout.fillWidth: true
             text: "Nem sikerült elindítani az alkalmazást"
-            font.pixelSize: 24
-            font.weight: Font.Bold
+            textStyle: Theme.textTheme.headlineSmall
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
-        Label {
+        ThemedText {
             Layout.fillWidth: true
             text: "A biztonságos tároló (kulcstartó) nem érhető el. Ellenőrizd, hogy fut-e és fel van-e oldva, majd próbáld újra."
+            textStyle: Theme.textTheme.bodyLarge
+            color: Theme.mutedText
             wrapMode: Text.Wrap
-        }
-        Button {
-            id: retryButton
-            text: "Újra"
-            focus: true
-            highlighted: true
             Accessible.name: text
-            onClicked: page.runtime.retry()
-            Keys.onReturnPressed: clicked()
+        }
+        LoadingButton {
+            objectName: "retryButton"
+            label: "Újra"
+            focus: true
+            onActivated: page.runtime.retry()
         }
     }
 }

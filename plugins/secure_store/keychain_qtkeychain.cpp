@@ -3,6 +3,10 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QTimer>
+
+#include <memory>
+
 namespace ostrevin::keychain {
 
 namespace {
@@ -22,6 +26,26 @@ std::optional<Failure> failureOf(const QKeychain::Job &job, const char *operatio
                              .arg(QLatin1String(operation), key, job.errorString())};
 }
 
+// A keychain that never answers (a Secret Service with no prompter for a locked
+// collection, a bus that went away) must not leave the caller waiting for ever: after
+// this long the call fails, and a late answer is dropped. Long enough for the user to
+// answer an unlock prompt.
+constexpr int kJobTimeoutMs = 120000;
+
+// Calls `done` once: with the job's own outcome, or with a time-out failure.
+template <typename Done>
+auto once(QKeychain::Job *job, const QString &key, const char *operation, Done done)
+{
+    auto pending = std::make_shared<Done>(std::move(done));
+    QTimer::singleShot(kJobTimeoutMs, job, [pending, key, operation] {
+        if (auto finish = std::exchange(*pending, nullptr))
+            finish(Failure{QStringLiteral("timeout"),
+                            QStringLiteral("keychain %1 of \"%2\" got no answer (is the keychain locked?)")
+                                .arg(QLatin1String(operation), key)});
+    });
+    return pending;
+}
+
 template <typename JobT>
 JobT *makeJob(const QString &key)
 {
@@ -36,13 +60,18 @@ JobT *makeJob(const QString &key)
 void read(const QString &key, ReadDone done)
 {
     auto *job = makeJob<QKeychain::ReadPasswordJob>(key);
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, done = std::move(done)] {
+    auto pending = once(job, key, "read", std::function<void(std::optional<Failure>)>());
+    auto reader = std::make_shared<ReadDone>(std::move(done));
+    *pending = [reader](std::optional<Failure> failure) { (*reader)(std::nullopt, failure); };
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, pending, reader] {
+        if (!std::exchange(*pending, nullptr))
+            return; // timed out already
         if (job->error() == QKeychain::EntryNotFound)
-            done(std::nullopt, std::nullopt);
+            (*reader)(std::nullopt, std::nullopt);
         else if (auto failure = failureOf(*job, "read", key))
-            done(std::nullopt, failure);
+            (*reader)(std::nullopt, failure);
         else
-            done(job->textData(), std::nullopt);
+            (*reader)(job->textData(), std::nullopt);
     });
     job->start();
 }
@@ -51,17 +80,22 @@ void write(const QString &key, const QString &value, Done done)
 {
     auto *job = makeJob<QKeychain::WritePasswordJob>(key);
     job->setTextData(value);
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [job, key, done = std::move(done)] { done(failureOf(*job, "write", key)); });
+    auto pending = once(job, key, "write", std::move(done));
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, pending] {
+        if (auto finish = std::exchange(*pending, nullptr))
+            finish(failureOf(*job, "write", key));
+    });
     job->start();
 }
 
 void remove(const QString &key, Done done)
 {
     auto *job = makeJob<QKeychain::DeletePasswordJob>(key);
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, done = std::move(done)] {
+    auto pending = once(job, key, "delete", std::move(done));
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, pending] {
         // Deleting a key that holds nothing is a success.
-        done(job->error() == QKeychain::EntryNotFound ? std::nullopt : failureOf(*job, "delete", key));
+        if (auto finish = std::exchange(*pending, nullptr))
+            finish(job->error() == QKeychain::EntryNotFound ? std::nullopt : failureOf(*job, "delete", key));
     });
     job->start();
 }

@@ -1,10 +1,15 @@
 #include "tests/support/app_harness.h"
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/network/api_client.h"
 #include "app/core/notices/notice_host.h"
 #include "app/core/platform/binding.h"
 #include "app/core/router/app_router.h"
+#include "app/core/storage/secure_store.h"
+#include "app/core/storage/token_storage.h"
+#include "app/features/auth/data/auth_repository.h"
 
+#include <QDir>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
@@ -36,6 +41,18 @@ AppHarness::~AppHarness()
     m_runtime.reset();
     m_rootItem.reset();
     m_engine.reset();
+}
+
+std::vector<di::Override> AppHarness::backendAt(const QString &origin, int receiveTimeoutMs)
+{
+    auto storage = std::make_shared<TokenStorage>(std::make_shared<SecureStore>());
+    const HeaderMap headers{{"X-Device-Platform", "macos"}, {"X-Device-Model", "Test"}, {"X-OS-Version", "macOS 14"},
+                            {"X-App-Version", "1.0.0+1"}, {"X-Device-Id", "00000000000000000000000000000000"}};
+    Endpoint endpoint;
+    endpoint.baseUrl = origin;
+    endpoint.receiveTimeout = std::chrono::milliseconds(receiveTimeoutMs);
+    return {tokenStorageProvider.overrideWithValue(storage),
+            apiClientProvider.overrideWithValue(createApiClient(storage, headers, endpoint))};
 }
 
 bool AppHarness::start()
@@ -83,6 +100,16 @@ bool AppHarness::waitForLocation(const QString &location, int timeoutMs)
         QTest::qWait(10);
     }
     return false;
+}
+
+void AppHarness::screenshot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("OSTREVIN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    if (!m_window->grabWindow().save(path))
+        qWarning("could not save %s", qPrintable(path));
 }
 
 void AppHarness::click(QQuickItem *item)

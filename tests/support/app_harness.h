@@ -27,6 +27,10 @@ public:
     explicit AppHarness(std::vector<di::Override> overrides = {}, QSize size = {480, 760});
     ~AppHarness();
 
+    // Overrides that send the program's requests to `origin` (a test server) with the
+    // given waits, over the container's one TokenStorage.
+    static std::vector<di::Override> backendAt(const QString &origin, int receiveTimeoutMs = 15000);
+
     FakePlatform platform;
 
     // Runs start-up; false when the root did not appear.
@@ -42,6 +46,10 @@ public:
     QQuickItem *item(const QString &objectName) const;
     // Waits until the router shows `location` and its page is built.
     bool waitForLocation(const QString &location, int timeoutMs = 10000);
+
+    // Saves the window as <name>.png in $OSTREVIN_SCREENSHOT_DIR, when that is set, for
+    // looking at the screens (480 × 760 unless the test chose another size).
+    void screenshot(const QString &name);
 
     void click(QQuickItem *item);
     void type(const QString &text);

@@ -26,7 +26,9 @@ std::optional<HttpErrorKind> failureKindOf(QNetworkReply::NetworkError error, bo
     }
     const int code = int(error);
     const bool transport = code < 200; // network and proxy failures
-    const bool statusError = (code > 200 && code < 300) || (code > 400 && code < 500);
+    // Qt files a 400 answer under protocol errors (ProtocolInvalidOperationError).
+    const bool statusError = (code > 200 && code < 300) || (code > 400 && code < 500)
+        || error == E::ProtocolInvalidOperationError;
     if (transport)
         // Before any answer the server was not reached; after it the answer broke off
         // and nothing usable arrived.

@@ -16,16 +16,18 @@ StackView {
     replaceEnter: null
     replaceExit: null
 
+    focus: true
+
     function sync(replaced) {
         if (!router)
             return
         const top = router.depth() - 1
-        if (replaced) {
+        if (replaced)
             view.clear(StackView.Immediate)
-            view.push(router.pageUrl(top), router.pageProperties(top), StackView.Immediate)
-        } else {
-            view.push(router.pageUrl(top), router.pageProperties(top), StackView.Immediate)
-        }
+        view.push(router.pageUrl(top), router.pageProperties(top), StackView.Immediate)
+        // The new page takes the keyboard focus; its first field holds it within.
+        if (view.currentItem)
+            view.currentItem.forceActiveFocus()
     }
 
     Connections {

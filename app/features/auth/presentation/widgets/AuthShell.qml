@@ -7,7 +7,9 @@ import Ostrevin
 // The frame of every signed-out screen: brand mark, heading, sub-heading and the
 // screen's own content (the default property, laid out as a column), in one column at
 // most 420 wide, centred in the window and scrolling when the window is too short.
-Rectangle {
+// A focus scope, so that the field a screen marks with `focus: true` gets the keyboard
+// focus when the screen is shown.
+FocusScope {
     id: root
 
     property string title
@@ -19,12 +21,16 @@ Rectangle {
     readonly property real sideMargin: 24
     readonly property real verticalMargin: 32
 
-    color: Theme.pageBackground
     Material.theme: Material.Light
     Material.accent: Theme.primary
     Material.primary: Theme.primary
     Material.background: Theme.pageBackground
     Material.foreground: Theme.textColor
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
 
     Flickable {
         id: flick

@@ -1,22 +1,166 @@
-#include "app/core/network/api_client.h"
-#include "app/features/auth/data/auth_repository.h"
+#include "app/core/notices/notice_host.h"
+#include "app/core/router/app_router.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/loopback_server.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace ostrevin;
+using test::ScriptedReply;
+
+namespace {
+// A token whose "exp" lies far in the future; its signature is never checked here.
+const QByteArray kToken = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln";
+
+QString errorOf(QQuickItem *field) { return field->property("errorText").toString(); }
+} // namespace
 
 class TstLoginScreen : public QObject {
     Q_OBJECT
 
-private slots:
-    void startsSignedOutOnTheSignInScreen()
+    test::LoopbackServer *server = nullptr;
+    std::unique_ptr<test::AppHarness> app;
+
+    QQuickItem *field(const char *name) { return app->item(name); }
+    QQuickItem *loginButton() { return app->item("loginButton"); }
+
+    void fill(const QString &email, const QString &password)
     {
-        test::AppHarness app;
-        QVERIFY(app.start());
-        QVERIFY(app.waitForLocation("/login"));
-        QTRY_VERIFY(app.item("emailField"));
-        app.window()->grabWindow().save("/tmp/login-test.png");
+        field("emailField")->setProperty("text", email);
+        field("passwordField")->setProperty("text", password);
+    }
+
+private slots:
+    void init()
+    {
+        server = new test::LoopbackServer();
+        app = std::make_unique<test::AppHarness>(test::AppHarness::backendAt(server->origin(), 60000));
+        QVERIFY(app->start());
+        QVERIFY(app->waitForLocation("/login"));
+        QTRY_VERIFY(field("emailField"));
+    }
+
+    void cleanup()
+    {
+        app.reset();
+        delete server;
+    }
+
+    void opensWithTheFocusInTheEmailField()
+    {
+        QTRY_VERIFY(field("emailField")->hasActiveFocus());
+        app->type("anna@pelda.hu");
+        QCOMPARE(field("emailField")->property("text").toString(), QString("anna@pelda.hu"));
+    }
+
+    void emptySubmitShowsBothMessagesAndSendsNothing()
+    {
+        app->click(loginButton());
+        QCOMPARE(errorOf(field("emailField")), QString("Add meg az email címed."));
+        QCOMPARE(errorOf(field("passwordField")), QString("Add meg a jelszót."));
+        QTest::qWait(100);
+        QVERIFY(server->requests().isEmpty());
+        QVERIFY(loginButton()->isEnabled());
+    }
+
+    void enterInTheEmailFieldOnlyMovesTheFocus()
+    {
+        QTRY_VERIFY(field("emailField")->hasActiveFocus());
+        app->type("anna@pelda.hu");
+        app->key(Qt::Key_Return);
+        QTRY_VERIFY(field("passwordField")->hasActiveFocus());
+        QCOMPARE(errorOf(field("emailField")), QString());
+        QTest::qWait(100);
+        QVERIFY(server->requests().isEmpty());
+    }
+
+    void enterInThePasswordFieldSignsInAndTheGuardGoesHome()
+    {
+        server->enqueue(ScriptedReply::json(200, "{\"access_token\":\"" + kToken + "\"}"));
+        fill("  anna@pelda.hu ", " titkos jelszo ");
+        field("passwordField")->forceActiveFocus();
+        app->key(Qt::Key_Return);
+        QVERIFY(app->waitForLocation("/"));
+        QTRY_VERIFY(app->item("greeting"));
+        QTRY_COMPARE(app->item("greeting")->property("text").toString(), QString::fromUtf8("Szia, anna@pelda.hu! 👋"));
+
+        QCOMPARE(server->requests().size(), 1);
+        const auto body = QJsonDocument::fromJson(server->requests().first().body).object();
+        QCOMPARE(body.value("email").toString(), QString("anna@pelda.hu"));      // trimmed
+        QCOMPARE(body.value("password").toString(), QString(" titkos jelszo ")); // as typed
+        QCOMPARE(app->platform.store.value("access_token"), QString::fromLatin1(kToken));
+    }
+
+    void failedAttemptsShowOnlyTheLatestNotice()
+    {
+        server->enqueue(ScriptedReply::text(401, ""));
+        server->enqueue(ScriptedReply::json(400, R"({"detail":"Túl sok próbálkozás."})"));
+        fill("anna@pelda.hu", "rossz-jelszo");
+        field("passwordField")->setProperty("obscured", false);
+
+        app->click(loginButton());
+        QTRY_COMPARE(app->notices()->text(), QString("Hibás email vagy jelszó."));
+        QVERIFY(app->notices()->visible());
+        QTRY_VERIFY(loginButton()->isEnabled());
+
+        app->click(loginButton());
+        QTRY_COMPARE(app->notices()->text(), QString("Túl sok próbálkozás."));
+        QTRY_VERIFY(loginButton()->isEnabled());
+        QCOMPARE(app->location(), QString("/login"));
+        // The texts and the shown state of the password survive the failures.
+        QCOMPARE(field("emailField")->property("text").toString(), QString("anna@pelda.hu"));
+        QCOMPARE(field("passwordField")->property("obscured").toBool(), false);
+    }
+
+    void aBusyButtonIgnoresClickEnterAndSpace()
+    {
+        server->enqueue(ScriptedReply::silent());
+        fill("anna@pelda.hu", "titkos-jelszo");
+        app->click(loginButton());
+        QTRY_COMPARE(loginButton()->property("loading").toBool(), true);
+        QTRY_COMPARE(server->requests().size(), 1);
+
+        app->click(loginButton());
+        loginButton()->forceActiveFocus();
+        app->key(Qt::Key_Return);
+        app->key(Qt::Key_Space);
+        QTest::qWait(200);
+        QCOMPARE(server->requests().size(), 1);
+        // The fields stay editable while the request runs.
+        QVERIFY(field("emailField")->isEnabled());
+    }
+
+    void aScreenLeftDuringTheRequestShowsNothingAfterwards()
+    {
+        auto late = ScriptedReply::trickle("{}", 2, 400);
+        late.status = 401;
+        server->enqueue(late);
+        fill("anna@pelda.hu", "titkos-jelszo");
+        app->click(loginButton());
+        QTRY_COMPARE(server->requests().size(), 1);
+        app->router()->go("/forgot-password");
+        QVERIFY(app->waitForLocation("/forgot-password"));
+        QTest::qWait(1200);
+        QVERIFY(!app->notices()->visible());
+        QCOMPARE(app->location(), QString("/forgot-password"));
+    }
+
+    void tabWalksTheControlsTopToBottom()
+    {
+        QTRY_VERIFY(field("emailField")->hasActiveFocus());
+        QStringList order;
+        for (int i = 0; i < 6; ++i) {
+            app->key(Qt::Key_Tab);
+            for (QQuickItem *item = app->window()->activeFocusItem(); item; item = item->parentItem())
+                if (!item->objectName().isEmpty()) {
+                    order << item->objectName();
+                    break;
+                }
+        }
+        QCOMPARE(order, (QStringList{"passwordField", "visibilityToggle", "forgotPasswordButton", "loginButton",
+                                     "registerButton", "emailField"}));
     }
 };
 

@@ -1,0 +1,102 @@
+import QtQuick
+import Ostrevin
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// "/forgot-password": the request form, and once the backend has accepted a request
+// the confirmation, which stays until the screen is left. Neither view tells whether
+// an account with the address exists.
+AuthShell {
+    id: screen
+    objectName: "forgotPasswordScreen"
+    title: state.sent ? "Nézd meg a postafiókod" : "Elfelejtett jelszó"
+    subtitle: state.sent
+        ? "Ha létezik fiók ezzel az email címmel, küldtünk egy jelszó-visszaállító linket."
+        : "Add meg az email címed, és küldünk egy visszaállító linket."
+
+    property AppRouter router: StackView.view ? StackView.view.router : null
+
+    ForgotPasswordScreenState {
+        id: state
+        email: emailField.text
+        onFocusReleased: screen.forceActiveFocus()
+    }
+
+    // The request form. Hidden rather than destroyed once sent: the confirmation
+    // still reads the field's text.
+    AuthTextField {
+        id: emailField
+        objectName: "emailField"
+        visible: !state.sent
+        Layout.fillWidth: true
+        label: "Email"
+        hint: "pl. anna.kovacs@ceg.hu"
+        iconName: "mail"
+        keyboardType: "email"
+        enterAction: "done"
+        errorText: state.emailError
+        focus: true
+        onSubmitted: state.submit()
+    }
+
+    LoadingButton {
+        objectName: "sendButton"
+        visible: !state.sent
+        Layout.fillWidth: true
+        label: "Visszaállító link küldése"
+        loading: state.busy
+        onActivated: state.submit()
+    }
+
+    TextLinkButton {
+        objectName: "backLink"
+        visible: !state.sent
+        Layout.alignment: Qt.AlignHCenter
+        text: "Vissza a bejelentkezéshez"
+        onClicked: screen.router.go("/login")
+    }
+
+    // The confirmation.
+    Rectangle {
+        objectName: "addressBox"
+        visible: state.sent
+        Layout.fillWidth: true
+        implicitHeight: addressRow.implicitHeight + 2 * 20
+        radius: 12
+        color: Qt.alpha(Theme.primary, 0.08)
+
+        RowLayout {
+            id: addressRow
+            anchors.fill: parent
+            anchors.margins: 20
+            spacing: 12
+
+            MaterialIcon {
+                Layout.alignment: Qt.AlignTop
+                name: "mark_email_read"
+                color: Theme.primary
+            }
+
+            ThemedText {
+                objectName: "addressText"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                textStyle: Theme.textTheme.bodyLarge
+                weight: Font.DemiBold
+                color: Theme.textColor
+                text: state.trimmedEmail
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+
+    LoadingButton {
+        objectName: "backButton"
+        visible: state.sent
+        Layout.fillWidth: true
+        label: "Vissza a bejelentkezéshez"
+        onActivated: screen.router.go("/login")
+    }
+}

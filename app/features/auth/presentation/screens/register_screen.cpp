@@ -1,0 +1,62 @@
+#include "app/features/auth/presentation/screens/register_screen.h"
+
+#include "app/core/di/provider_scope.h"
+#include "app/core/errors/error_reporting.h"
+#include "app/core/network/api_exception.h"
+#include "app/core/router/location.h"
+#include "app/core/utils/validators.h"
+#include "app/features/auth/application/auth_controller.h"
+
+namespace ostrevin {
+
+bool RegisterScreenState::validate()
+{
+    m_fullNameError = Validators::requiredField(m_fullName).value_or(QString());
+    m_emailError = Validators::email(m_email).value_or(QString());
+    m_passwordError = Validators::password(m_password).value_or(QString());
+    // Against the password as it is now, not as it was when the confirmation was typed.
+    m_confirmationError = Validators::confirmPassword(m_confirmation, m_password).value_or(QString());
+    emit errorsChanged();
+    return m_fullNameError.isEmpty() && m_emailError.isEmpty() && m_passwordError.isEmpty()
+           && m_confirmationError.isEmpty();
+}
+
+QString RegisterScreenState::verificationLocation(const QString &email)
+{
+    return QStringLiteral("/verify-email?email=") + encodeQueryComponent(Validators::trim(email));
+}
+
+void RegisterScreenState::submit() { runDetached(_submit()); }
+
+QCoro::Task<> RegisterScreenState::_submit()
+{
+    if (!validate())
+        co_return;
+    emit focusReleased();
+    setBusy(true);
+    const QPointer<RegisterScreenState> self(this);
+    const auto controller = scope().container().readNotifier(authControllerProvider);
+    const QString email = Validators::trim(m_email);
+    const QString fullName = Validators::trim(m_fullName);
+    const QString password = m_password; // sent exactly as typed
+    std::exception_ptr unhandled;
+    try {
+        co_await controller->register_(email, fullName, password);
+        // The address as the field holds it now: the user may have edited it meanwhile.
+        if (self)
+            emit self->registered(verificationLocation(self->m_email));
+    } catch (const ApiException &e) {
+        if (self)
+            self->_showError(e.message);
+    } catch (...) {
+        unhandled = std::current_exception();
+    }
+    if (self)
+        self->setBusy(false);
+    if (unhandled)
+        std::rethrow_exception(unhandled);
+}
+
+void RegisterScreenState::_showError(const QString &message) { showNotice(message); }
+
+} // namespace ostrevin

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/features/auth/presentation/screens/screen_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QQmlEngine>
+
+namespace ostrevin {
+
+// The verification notice's one action: asking the backend to send the confirmation
+// e-mail again to the address the screen shows. The notice that it was sent appears
+// only once the backend has accepted the request.
+class VerifyEmailScreenState : public ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString email MEMBER m_email NOTIFY emailChanged)
+public:
+    using ScreenState::ScreenState;
+
+    // Ignored while a resend is under way.
+    Q_INVOKABLE void resend();
+    QCoro::Task<> _resend();
+
+signals:
+    void emailChanged();
+
+private:
+    QString m_email;
+};
+
+} // namespace ostrevin

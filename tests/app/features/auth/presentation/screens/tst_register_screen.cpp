@@ -1,0 +1,263 @@
+#include "app/core/network/api_client.h"
+#include "app/core/network/interceptor.h"
+#include "app/core/notices/notice_host.h"
+#include "app/core/router/app_router.h"
+#include "app/features/auth/application/auth_controller.h"
+#include "app/features/auth/data/auth_repository.h"
+#include "tests/support/app_harness.h"
+#include "tests/support/await.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/stderr_capture.h"
+
+#ifdef OSTREVIN_HAVE_DEV_BACKEND
+#include "tests/support/backend_process.h"
+#endif
+
+#include <QAccessible>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QUrl>
+
+#include <QCoro/QCoroSignal>
+
+using namespace ostrevin;
+using test::ScriptedReply;
+
+namespace {
+const QString kFields[] = {"fullNameField", "emailField", "passwordField", "confirmationField"};
+
+QString errorOf(QQuickItem *field) { return field->property("errorText").toString(); }
+
+// Holds every answer of the client until the test opens it, so that a request stays
+// under way for exactly as long as the test needs.
+class HeldAnswers : public QObject, public Interceptor {
+    Q_OBJECT
+public:
+    void open()
+    {
+        m_open = true;
+        emit opened();
+    }
+
+    QCoro::Task<> onResponse(HttpResponse response, ResponseHandler handler) override
+    {
+        co_await untilOpen();
+        handler.next(std::move(response));
+    }
+
+    QCoro::Task<> onError(HttpError error, ErrorHandler handler) override
+    {
+        co_await untilOpen();
+        handler.next(std::move(error));
+    }
+
+signals:
+    void opened();
+
+private:
+    QCoro::Task<> untilOpen()
+    {
+        if (!m_open)
+            co_await qCoro(this, &HeldAnswers::opened);
+    }
+
+    bool m_open = false;
+};
+} // namespace
+
+class TstRegisterScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::LoopbackServer> server;
+    std::unique_ptr<test::AppHarness> app;
+
+    QQuickItem *field(const QString &name) { return app->item(name); }
+
+    // Opens the screen as a user does: "Regisztrálj" on the sign-in screen.
+    bool openRegistration(std::vector<di::Override> overrides)
+    {
+        app.reset(); // one harness at a time: each installs its own native services
+        app = std::make_unique<test::AppHarness>(std::move(overrides));
+        if (!app->start() || !app->waitForLocation("/login")
+            || !QTest::qWaitFor([&] { return app->item("registerButton") != nullptr; }))
+            return false;
+        app->click(app->item("registerButton"));
+        return app->waitForLocation("/register") && QTest::qWaitFor([&] { return field("fullNameField") != nullptr; });
+    }
+
+    void fill(const QString &name, const QString &email, const QString &password, const QString &confirmation)
+    {
+        const QString texts[] = {name, email, password, confirmation};
+        for (int i = 0; i < 4; ++i)
+            field(kFields[i])->setProperty("text", texts[i]);
+    }
+
+private slots:
+    void init()
+    {
+        server = std::make_unique<test::LoopbackServer>();
+        QVERIFY(openRegistration(test::AppHarness::backendAt(server->origin(), 60000)));
+    }
+
+    void cleanup()
+    {
+        app.reset();
+        server.reset();
+    }
+
+    void typingRightAwayFillsTheNameAndTabWalksDown()
+    {
+        app->type(QString::fromUtf8("Kovács Anna"));
+        QCOMPARE(field("fullNameField")->property("text").toString(), QString::fromUtf8("Kovács Anna"));
+        app->screenshot("screens-register");
+
+        // Each stop's accessible name; the show/hide toggles of the secret fields are
+        // stops of their own and left out here.
+        QStringList names;
+        for (int i = 0; i < 8; ++i) {
+            app->key(Qt::Key_Tab);
+            QQuickItem *focused = app->window()->activeFocusItem();
+            if (focused->objectName() == "visibilityToggle")
+                continue;
+            names << QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+        }
+        QCOMPARE(names, (QStringList{"Email", QString::fromUtf8("Jelszó"), QString::fromUtf8("Jelszó megerősítése"),
+                                     QString::fromUtf8("Regisztráció"), "Jelentkezz be", QString::fromUtf8("Teljes név")}));
+    }
+
+    void invalidFormsShowTheirMessagesAndSendNothing_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("empty form") << QStringList{"", "", "", ""}
+                                    << QStringList{QString::fromUtf8("A név kötelező."),
+                                                   QString::fromUtf8("Add meg az email címed."),
+                                                   QString::fromUtf8("Add meg a jelszót."), ""};
+        QTest::newRow("name of blanks") << QStringList{"   ", "anna@pelda.hu", "titkos-jelszo", "titkos-jelszo"}
+                                        << QStringList{QString::fromUtf8("A név kötelező."), "", "", ""};
+        QTest::newRow("confirmation differs in case")
+            << QStringList{"Kovács Anna", "anna@pelda.hu", "Titkos-Jelszo", "titkos-jelszo"}
+            << QStringList{"", "", "", QString::fromUtf8("A két jelszó nem egyezik.")};
+    }
+
+    void invalidFormsShowTheirMessagesAndSendNothing()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, messages);
+        fill(texts[0], texts[1], texts[2], texts[3]);
+        app->click(app->item("registerButton"));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(errorOf(field(kFields[i])), messages[i]);
+        if (QTest::currentDataTag() == QByteArray("empty form"))
+            app->screenshot("screens-register-errors");
+        QTest::qWait(100);
+        QVERIFY(server->requests().isEmpty());
+        QCOMPARE(app->location(), QString("/register"));
+    }
+
+    void enterInTheLastFieldRegistersAndShowsTheVerificationNotice()
+    {
+        server->enqueue(ScriptedReply::json(201, R"({"email":"anna+test@pelda.hu","full_name":"Kovács Anna"})"));
+        fill(QString::fromUtf8("  Kovács Anna "), "  anna+test@pelda.hu  ", " titkos jelszo ", " titkos jelszo ");
+        field("confirmationField")->forceActiveFocus();
+        app->key(Qt::Key_Return);
+
+        QVERIFY(app->waitForLocation("/verify-email?email=anna%2Btest%40pelda.hu"));
+        QTRY_VERIFY(app->item("addressText"));
+        QCOMPARE(app->item("addressText")->property("text").toString(), QString("anna+test@pelda.hu"));
+        QCOMPARE(app->router()->depth(), 1);
+        QCOMPARE(app->container().read(authControllerProvider)->status, AuthStatus::unauthenticated);
+        QVERIFY(!app->platform.store.contains("access_token"));
+
+        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(server->requests().first().path, QByteArray("/auth/register"));
+        const auto body = QJsonDocument::fromJson(server->requests().first().body).object();
+        QCOMPARE(body.value("email").toString(), QString("anna+test@pelda.hu"));
+        QCOMPARE(body.value("full_name").toString(), QString::fromUtf8("Kovács Anna"));
+        QCOMPARE(body.value("password").toString(), QString(" titkos jelszo ")); // as typed
+    }
+
+    void aRefusalShowsTheBackendMessageAndKeepsTheForm()
+    {
+        const QString refusal = QString::fromUtf8("Ez az email cím már regisztrálva van.");
+        server->enqueue(ScriptedReply::json(409, QJsonDocument(QJsonObject{{"detail", refusal}}).toJson()));
+        fill("Kovács Anna", "anna@pelda.hu", "titkos-jelszo", "titkos-jelszo");
+        app->click(app->item("registerButton"));
+
+        QTRY_COMPARE(app->notices()->text(), refusal);
+        QVERIFY(app->notices()->visible());
+        QTRY_VERIFY(app->item("registerButton")->isEnabled());
+        QCOMPARE(app->location(), QString("/register"));
+        QCOMPARE(field("emailField")->property("text").toString(), QString("anna@pelda.hu"));
+    }
+
+    void leavingWhileTheRequestRunsShowsNothingWhenItEnds_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("accepted") << 201 << QByteArray(R"({"email":"anna@pelda.hu","full_name":"Kovács Anna"})");
+        QTest::newRow("refused") << 409 << QByteArray(R"({"detail":"Ez az email cím már regisztrálva van."})");
+    }
+
+    void leavingWhileTheRequestRunsShowsNothingWhenItEnds()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        server->enqueue(ScriptedReply::json(status, answer));
+        const auto held = std::make_shared<HeldAnswers>();
+        app->container().read(apiClientProvider)->addInterceptor(held);
+        test::StderrCapture errors;
+
+        fill("Kovács Anna", "anna@pelda.hu", "titkos-jelszo", "titkos-jelszo");
+        app->click(app->item("registerButton"));
+        QTRY_COMPARE(app->item("registerButton")->property("loading").toBool(), true);
+        QTRY_COMPARE(server->requests().size(), 1);
+
+        app->click(app->item("loginButton"));
+        QVERIFY(app->waitForLocation("/login"));
+        QCOMPARE(app->router()->depth(), 1);
+
+        held->open();
+        QTest::qWait(200);
+        QCOMPARE(app->location(), QString("/login"));
+        QCOMPARE(app->router()->depth(), 1);
+        QVERIFY(!app->notices()->visible());
+        QCOMPARE(errors.text(), QByteArray());
+    }
+
+#ifdef OSTREVIN_HAVE_DEV_BACKEND
+    // With the local backend: register, confirm through the printed link, sign in.
+    void aNewcomerRegistersConfirmsAndSignsIn()
+    {
+        test::BackendProcess backend({});
+        QVERIFY2(backend.isListening(), qPrintable(backend.startFailure()));
+        QVERIFY(openRegistration(test::AppHarness::backendAt(backend.origin())));
+
+        fill("Kovács Anna", "  anna+test@pelda.hu  ", "titkos-jelszo", "titkos-jelszo");
+        app->click(app->item("registerButton"));
+        QVERIFY(app->waitForLocation("/verify-email?email=anna%2Btest%40pelda.hu"));
+        QTRY_VERIFY(app->item("addressText"));
+        QCOMPARE(app->item("addressText")->property("text").toString(), QString("anna+test@pelda.hu"));
+        QCOMPARE(app->container().read(authControllerProvider)->status, AuthStatus::unauthenticated);
+
+        const QUrl link(backend.nextLink("/auth/verify"));
+        QVERIFY(link.isValid());
+        HttpRequest confirm;
+        confirm.path = link.path() + "?" + link.query(QUrl::FullyEncoded);
+        QCOMPARE(test::await(app->container().read(apiClientProvider)->fetch(confirm)).statusCode, 200);
+
+        app->click(app->item("continueButton"));
+        QVERIFY(app->waitForLocation("/login"));
+        QTRY_VERIFY(app->item("emailField"));
+        app->item("emailField")->setProperty("text", "anna+test@pelda.hu");
+        app->item("passwordField")->setProperty("text", "titkos-jelszo");
+        app->click(app->item("loginButton"));
+        QVERIFY(app->waitForLocation("/"));
+        QCOMPARE(app->container().read(authControllerProvider)->status, AuthStatus::authenticated);
+    }
+#endif
+};
+
+QTEST_MAIN(TstRegisterScreen)
+#include "tst_register_screen.moc"
