@@ -7,7 +7,9 @@
 #include "app/core/storage/secure_store.h"
 #include "app/core/theme/font_registry.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
+#include <QStyleHints>
 #include <QQuickItem>
 #include <QTextStream>
 
@@ -30,6 +32,8 @@ QCoro::Task<> AppRuntime::start()
         // The module's qmldir lives in the library's resources, at qrc:/Ostrevin.
         Binding::context().engine->addImportPath(QString("qrc:/"));
         FontRegistry::registerShippedFonts(Binding::context().assetsDir + QString("/fonts"));
+        // A steady caret: a screen that waits for the user draws no frames at all.
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
         return true;
     }();
     Q_UNUSED(typesRegistered);

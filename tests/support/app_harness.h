@@ -37,6 +37,7 @@ public:
     bool start();
 
     QQuickWindow *window() { return m_window.get(); }
+    QQmlEngine *engine() { return m_engine.get(); }
     di::ProviderContainer &container();
     AppRouter *router();
     NoticeHost *notices();

@@ -1,36 +1,47 @@
 import QtQuick
 import Ostrevin
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // "/": the greeting of the signed-in user and sign-out.
 Page {
     id: screen
+    focus: true
+    Material.theme: Material.Light
+    Material.accent: Theme.primary
     background: Rectangle { color: Theme.pageBackground }
 
     HomeScreenState { id: state }
+
+    // The page is not a focus scope: hand the focus it receives to its one control.
+    onActiveFocusChanged: if (activeFocus) logoutButton.forceActiveFocus()
 
     header: ToolBar {
         background: Rectangle { color: Theme.pageBackground }
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 16
-            Label {
+            ThemedText {
                 text: "Ostrevin"
-                font: Theme.titleLarge
-                color: Theme.onSurface
+                textStyle: Theme.textTheme.titleLarge
                 Layout.fillWidth: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             ToolButton {
                 id: logoutButton
                 objectName: "logoutButton"
                 focus: true
-                text: "logout"
-                font.family: Theme.iconFamilyOutlined
-                font.pixelSize: 24
+                contentItem: MaterialIcon {
+                    name: "logout"
+                    color: Theme.textColor
+                }
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.text: "Kijelentkezés"
                 Accessible.name: "Kijelentkezés"
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: state.logout()
             }
         }
@@ -47,32 +58,32 @@ Page {
             height: 64
             radius: 32
             color: Theme.primary
-            Label {
+            MaterialIcon {
                 anchors.centerIn: parent
-                text: "check"
-                font.family: Theme.iconFamilyRounded
-                font.pixelSize: 40
+                name: "check"
+                rounded: true
+                size: 44
                 color: "white"
             }
             Accessible.ignored: true
         }
-        Label {
+        ThemedText {
             objectName: "greeting"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: state.greeting
-            font: Theme.headlineSmall
-            color: Theme.onSurface
+            textStyle: Theme.textTheme.headlineSmall
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
-        Label {
+        ThemedText {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: "Sikeres bejelentkezés. Ide kerül a CRM dashboard\n(ügyfelek, üzletek, feladatok) a következő sub-projectben."
             color: Theme.mutedText
-            font: Theme.bodyMedium
+            Accessible.name: text
         }
     }
 }

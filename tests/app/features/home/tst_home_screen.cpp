@@ -1,0 +1,99 @@
+#include "app/core/di/container.h"
+#include "app/features/auth/application/auth_controller.h"
+#include "tests/support/app_harness.h"
+#include "tests/support/loopback_server.h"
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QTest>
+
+using namespace ostrevin;
+
+namespace {
+// "exp" far in the future; the signature is never checked by the program.
+const QString kToken = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln";
+} // namespace
+
+class TstHomeScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aStoredSignInOpensHomeWithoutARequest_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("full name") << R"({"id":"7","full_name":"Kovács Anna","email":"anna@pelda.hu","avatarUrl":null})"
+                                   << QString::fromUtf8("Szia, Kovács Anna! 👋");
+        QTest::newRow("empty full name") << R"({"id":"anna@pelda.hu","full_name":"","email":"anna@pelda.hu","avatarUrl":null})"
+                                         << QString::fromUtf8("Szia, anna@pelda.hu! 👋");
+    }
+
+    void aStoredSignInOpensHomeWithoutARequest()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, greeting);
+        test::LoopbackServer server;
+        test::AppHarness app(test::AppHarness::backendAt(server.origin()));
+        app.platform.store.insert("access_token", kToken);
+        app.platform.store.insert("auth_user", record);
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/"));
+        QTRY_VERIFY(app.item("greeting"));
+        QCOMPARE(app.item("greeting")->property("text").toString(), greeting);
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    void signOutClearsTheStoreAndTheGuardShowsSignIn()
+    {
+        test::LoopbackServer server;
+        test::AppHarness app(test::AppHarness::backendAt(server.origin()));
+        app.platform.store.insert("access_token", kToken);
+        app.platform.store.insert("auth_user", R"({"id":"a","full_name":"","email":"a@b.hu","avatarUrl":null})");
+        app.platform.store.insert("device_id", "0123456789abcdef0123456789abcdef");
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/"));
+        QTRY_VERIFY(app.item("logoutButton"));
+        QQuickItem *logout = app.item("logoutButton");
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(logout);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QString("Kijelentkezés"));
+        QTRY_VERIFY(logout->hasActiveFocus()); // the keyboard alone signs out
+        app.key(Qt::Key_Return);
+        QVERIFY(app.waitForLocation("/login"));
+        QVERIFY(!app.platform.store.contains("access_token"));
+        QVERIFY(!app.platform.store.contains("auth_user"));
+        QCOMPARE(app.platform.store.value("device_id"), QString("0123456789abcdef0123456789abcdef"));
+        QVERIFY(server.requests().isEmpty()); // the backend is not told
+    }
+
+    void aFailedSignOutKeepsTheScreen()
+    {
+        test::AppHarness app;
+        app.platform.store.insert("access_token", kToken);
+        app.platform.store.insert("auth_user", R"({"id":"a","full_name":"Anna","email":"a@b.hu","avatarUrl":null})");
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/"));
+        QTRY_VERIFY(app.item("greeting"));
+        app.platform.failDeleteKeys.insert("access_token");
+        app.click(app.item("logoutButton"));
+        QTest::qWait(100);
+        QCOMPARE(app.location(), QString("/"));
+        QCOMPARE(app.item("greeting")->property("text").toString(), QString::fromUtf8("Szia, Anna! 👋"));
+    }
+
+    void aStateWithoutAUserIsGreetedGenerically()
+    {
+        test::AppHarness app; // empty store: the state ends signed out, without a user
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/login"));
+        QQmlComponent component(app.engine(), QUrl("qrc:/Ostrevin/HomeScreen.qml"));
+        std::unique_ptr<QObject> home(component.create());
+        QVERIFY2(home, qPrintable(component.errorString()));
+        QQuickItem *greeting = home->findChild<QQuickItem *>("greeting");
+        QVERIFY(greeting);
+        QCOMPARE(greeting->property("text").toString(), QString::fromUtf8("Szia, felhasználó! 👋"));
+    }
+};
+
+QTEST_MAIN(TstHomeScreen)
+#include "tst_home_screen.moc"
