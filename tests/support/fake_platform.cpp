@@ -10,6 +10,8 @@ FakePlatform::FakePlatform()
         const QVariantMap args = call.arguments.toMap();
         const QString key = args.value("key").toString();
         if (call.method == "read") {
+            if (holdReadKeys.contains(key))
+                return heldReplies.append(reply);
             if (failReadKeys.contains(key))
                 return reply.error("access_denied", "read refused");
             reply.success(store.contains(key) ? QVariant(store.value(key)) : QVariant());

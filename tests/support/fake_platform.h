@@ -26,6 +26,10 @@ public:
     QSet<QString> failReadKeys, failWriteKeys, failDeleteKeys;
     int failWritesAfter = -1; // >= 0: that many writes succeed, then every write fails
     int writes = 0;
+    // Reads of these keys are never answered while the platform lives (a keychain that
+    // waits for the user).
+    QSet<QString> holdReadKeys;
+    QList<MethodReply> heldReplies;
 
     std::optional<QVariantMap> facts = QVariantMap{{"platform", "macos"}, {"osName", "macOS"},
                                                    {"release", "14.5"}, {"model", "MacBookPro18,3"}};

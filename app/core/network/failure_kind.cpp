@@ -25,17 +25,20 @@ std::optional<HttpErrorKind> failureKindOf(QNetworkReply::NetworkError error, bo
         break;
     }
     const int code = int(error);
-    const bool transport = code < 200; // network and proxy failures
-    // Qt files a 400 answer under protocol errors (ProtocolInvalidOperationError).
-    const bool statusError = (code > 200 && code < 300) || (code > 400 && code < 500)
-        || error == E::ProtocolInvalidOperationError;
-    if (transport)
-        // Before any answer the server was not reached; after it the answer broke off
-        // and nothing usable arrived.
+    if (code < 100)
+        // Network failures: before any answer the server was not reached; after it the
+        // answer broke off and nothing usable arrived.
         return answered ? HttpErrorKind::unknown : HttpErrorKind::connectionError;
-    if (statusError && answered)
-        return std::nullopt; // a 4xx or 5xx answer, judged by its status
-    return HttpErrorKind::unknown; // protocol failures: the answer could not be read
+    if (code < 200)
+        // Proxy failures; a 407 answer is filed here too, and stands as a response.
+        return answered ? std::nullopt : std::optional(HttpErrorKind::connectionError);
+    // Qt files each error status under a name of its own (400 and 418 among the
+    // protocol errors); an answer that came is judged by its status.
+    const bool filedStatus = (code > 200 && code < 300) || (code > 400 && code < 500)
+        || error == E::ProtocolInvalidOperationError;
+    if (filedStatus && answered)
+        return std::nullopt;
+    return HttpErrorKind::unknown; // other protocol failures: the answer could not be read
 }
 
 } // namespace ostrevin

@@ -4,32 +4,37 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // The router's standard page for a location that matches no route.
-Page {
+Rectangle {
     id: page
     property string errorText
     property AppRouter router: StackView.view ? StackView.view.router : null
-
-    header: ToolBar {
-        Label {
-            anchors.centerIn: parent
-            text: "Page Not Found"
-            font.bold: true
-        }
-    }
+    color: Theme.pageBackground
 
     ColumnLayout {
         anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
         spacing: 16
-        Label {
+
+        ThemedText {
+            Layout.fillWidth: true
+            text: "Page Not Found"
+            textStyle: Theme.textTheme.headlineSmall
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        ThemedText {
+            objectName: "errorText"
+            Layout.fillWidth: true
             text: page.errorText
             wrapMode: Text.Wrap
-            Layout.maximumWidth: page.width - 48
-        }
-        Button {
-            text: "Home"
+            color: Theme.mutedText
             Accessible.name: text
-            Layout.alignment: Qt.AlignHCenter
-            onClicked: page.router.go("/")
+        }
+        LoadingButton {
+            objectName: "homeButton"
+            label: "Home"
+            focus: true
+            onActivated: page.router.go("/")
         }
     }
 }

@@ -474,7 +474,10 @@ private slots:
         QTest::newRow("401 answer") << int(E::AuthenticationRequiredError) << true << -1;
         QTest::newRow("500 answer") << int(E::InternalServerError) << true << -1;
         QTest::newRow("cross-origin redirect") << int(E::InsecureRedirectError) << true << -1;
+        QTest::newRow("400 answer") << int(E::ProtocolInvalidOperationError) << true << -1;
+        QTest::newRow("407 answer") << int(E::ProxyAuthenticationRequiredError) << true << -1;
         QTest::newRow("protocol failure") << int(E::ProtocolFailure) << false << int(K::unknown);
+        QTest::newRow("answer broken by the protocol") << int(E::ProtocolFailure) << true << int(K::unknown);
     }
 
     void replyFailuresMapToKinds()

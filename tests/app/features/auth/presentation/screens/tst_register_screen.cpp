@@ -210,9 +210,13 @@ private slots:
         test::StderrCapture errors;
 
         fill("Kovács Anna", "anna@pelda.hu", "titkos-jelszo", "titkos-jelszo");
-        app->click(app->item("registerButton"));
+        field("confirmationField")->forceActiveFocus();
+        app->key(Qt::Key_Return);
         QTRY_COMPARE(app->item("registerButton")->property("loading").toBool(), true);
         QTRY_COMPARE(server->requests().size(), 1);
+        qDebug() << "FOCUS" << app->window()->activeFocusItem() << app->window()->activeFocusItem()->parentItem();
+        for (const QString &name : kFields)
+            QVERIFY2(!field(name)->hasActiveFocus(), qPrintable(name));
 
         app->click(app->item("loginButton"));
         QVERIFY(app->waitForLocation("/login"));
@@ -241,8 +245,9 @@ private slots:
         QCOMPARE(app->item("addressText")->property("text").toString(), QString("anna+test@pelda.hu"));
         QCOMPARE(app->container().read(authControllerProvider)->status, AuthStatus::unauthenticated);
 
+        QTRY_VERIFY(backend.unreadLinks("/auth/verify") == 1);
         const QUrl link(backend.nextLink("/auth/verify"));
-        QVERIFY(link.isValid());
+        QVERIFY(link.hasQuery());
         HttpRequest confirm;
         confirm.path = link.path() + "?" + link.query(QUrl::FullyEncoded);
         QCOMPARE(test::await(app->container().read(apiClientProvider)->fetch(confirm)).statusCode, 200);
