@@ -9,7 +9,7 @@
 #include "app/core/storage/token_storage.h"
 #include "app/features/auth/data/auth_repository.h"
 
-#include <QDir>
+#include <QAccessible>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,14 +102,15 @@ bool AppHarness::waitForLocation(const QString &location, int timeoutMs)
     return false;
 }
 
-void AppHarness::screenshot(const QString &name)
+QStringList AppHarness::tabStops(int count)
 {
-    const QString dir = qEnvironmentVariable("OSTREVIN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    if (!m_window->grabWindow().save(path))
-        qWarning("could not save %s", qPrintable(path));
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        key(Qt::Key_Tab);
+        QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+        names << (focused ? focused->text(QAccessible::Name) : QString());
+    }
+    return names;
 }
 
 void AppHarness::click(QQuickItem *item)

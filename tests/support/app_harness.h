@@ -48,9 +48,8 @@ public:
     // Waits until the router shows `location` and its page is built.
     bool waitForLocation(const QString &location, int timeoutMs = 10000);
 
-    // Saves the window as <name>.png in $OSTREVIN_SCREENSHOT_DIR, when that is set, for
-    // looking at the screens (480 × 760 unless the test chose another size).
-    void screenshot(const QString &name);
+    // Presses Tab `count` times and gives the accessible name of each control reached.
+    QStringList tabStops(int count);
 
     void click(QQuickItem *item);
     void type(const QString &text);

@@ -23,8 +23,7 @@ BackendProcess::BackendProcess(const QStringList &arguments)
 
     const QDeadlineTimer deadline(kStartTimeoutMs);
     while (!m_out.contains('\n') && m_process.state() == QProcess::Running && !deadline.hasExpired()) {
-        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-        collect();
+        m_process.waitForReadyRead(int(qMin<qint64>(200, qMax<qint64>(1, deadline.remainingTime()))));
     }
     const QString firstLine = QString::fromUtf8(m_out.left(m_out.indexOf('\n')));
     const auto match = QRegularExpression(R"(^listening on 127\.0\.0\.1:(\d+)$)").match(firstLine);
@@ -75,13 +74,13 @@ QString BackendProcess::nextLink(const QString &path)
     const QDeadlineTimer deadline(kLinkTimeoutMs);
     int &taken = m_linksTaken[path];
     while (true) {
+        collect(); // what the event loop may already have read into QProcess's buffer
         const QStringList links = printedLinks(path);
         if (links.size() > taken)
             return links.at(taken++);
         if (deadline.hasExpired() || m_process.state() != QProcess::Running)
             return {};
-        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-        collect();
+        m_process.waitForReadyRead(int(qMin<qint64>(200, qMax<qint64>(1, deadline.remainingTime()))));
     }
 }
 

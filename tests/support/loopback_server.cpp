@@ -217,6 +217,15 @@ void LoopbackServer::act(QTcpSocket *socket, const ScriptedReply &reply)
         }
         return;
     }
+    case Mode::resetMidBody:
+        socket->write(head(reply) + reply.body.left(reply.sentBytes));
+        socket->flush();
+        QTimer::singleShot(50, socket, [socket] {
+            const linger hard{1, 0};
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            socket->abort();
+        });
+        return;
     case Mode::reset: {
         // Linger with a zero time-out: closing sends a reset instead of an orderly end.
         const linger hard{1, 0};

@@ -34,6 +34,7 @@ struct ScriptedReply {
         pauseMidBody, // status, headers and the first `sentBytes` of the body, then nothing
         trickle,      // the body in `pieces` parts, `gapMs` apart
         reset,        // drop the connection abruptly without answering
+        resetMidBody, // status, headers and the first `sentBytes` of the body, then a reset
     };
     Mode mode = Mode::answer;
     int status = 200;

@@ -13,13 +13,13 @@ bool isJsonContentType(const QString &contentType)
 
 ResponseBody decodeBody(const QByteArray &bytes, const QString &contentType)
 {
-    // Malformed UTF-8 is replaced before a JSON body is parsed as well.
-    const QString text = QString::fromUtf8(bytes);
+    // Plain text has malformed UTF-8 replaced; JSON is parsed strictly, so that a token
+    // with broken bytes is refused rather than stored altered.
     if (!isJsonContentType(contentType))
-        return text;
+        return QString::fromUtf8(bytes);
     if (bytes.isEmpty())
         return std::monostate{};
-    return Json::parse(text.toStdString());
+    return Json::parse(bytes.begin(), bytes.end());
 }
 
 } // namespace ostrevin

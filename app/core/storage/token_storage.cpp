@@ -1,6 +1,7 @@
 #include "app/core/storage/token_storage.h"
 
 #include "app/core/storage/secure_store.h"
+#include "app/core/storage/user_record.h"
 
 namespace ostrevin {
 
@@ -41,10 +42,7 @@ QCoro::Task<std::optional<Json>> TokenStorage::readUser() const
     const std::optional<QString> text = co_await store->read(kUserKey);
     if (!text)
         co_return std::nullopt;
-    Json value = Json::parse(text->toStdString());
-    if (!value.is_object())
-        throw Json::type_error::create(302, std::string("type must be object, but is ") + value.type_name(), nullptr);
-    co_return value;
+    co_return parseUserRecord(*text);
 }
 
 QCoro::Task<> TokenStorage::clear() const

@@ -19,7 +19,7 @@ AuthShell {
     ForgotPasswordScreenState {
         id: state
         email: emailField.text
-        onFocusReleased: screen.forceActiveFocus()
+        onFocusReleased: screen.releaseFocus()
     }
 
     // The request form. Hidden rather than destroyed once sent: the confirmation

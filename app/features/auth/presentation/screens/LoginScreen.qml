@@ -16,7 +16,7 @@ AuthShell {
         id: state
         email: emailField.text
         password: passwordField.text
-        onFocusReleased: screen.forceActiveFocus()
+        onFocusReleased: screen.releaseFocus()
     }
 
     AuthTextField {

@@ -20,7 +20,7 @@ AuthShell {
         email: emailField.text
         password: passwordField.text
         confirmation: confirmationField.text
-        onFocusReleased: screen.forceActiveFocus()
+        onFocusReleased: screen.releaseFocus()
         onRegistered: location => screen.router.go(location)
     }
 

@@ -21,6 +21,14 @@ FocusScope {
     readonly property real sideMargin: 24
     readonly property real verticalMargin: 32
 
+    // Takes the keyboard focus away from the fields when a request starts: the screen
+    // itself keeps it, so no field holds it (giving the screen the focus again would
+    // hand it straight back to the field that had it last).
+    function releaseFocus() {
+        for (let item = Window.activeFocusItem; item && item !== root; item = item.parent)
+            item.focus = false
+    }
+
     Material.theme: Material.Light
     Material.accent: Theme.primary
     Material.primary: Theme.primary

@@ -43,7 +43,6 @@ private slots:
         server->enqueue(ScriptedReply::json(200, R"({"detail":"Elküldtük."})"));
         app->type("  anna.kovacs@ceg.hu  ");
         QCOMPARE(emailField()->property("text").toString(), QString("  anna.kovacs@ceg.hu  "));
-        app->screenshot("screens-forgot");
         app->key(Qt::Key_Return);
 
         QTRY_VERIFY(app->item("addressText"));
@@ -55,7 +54,6 @@ private slots:
         QCOMPARE(server->requests().first().path, QByteArray("/auth/forgot-password"));
         QCOMPARE(QJsonDocument::fromJson(server->requests().first().body).object(),
                  (QJsonObject{{"email", "anna.kovacs@ceg.hu"}}));
-        app->screenshot("screens-forgot-sent");
 
         // Only the way back to sign-in is left.
         QVERIFY(!emailField());
@@ -100,6 +98,13 @@ private slots:
         QTest::qWait(100);
         QVERIFY(server->requests().isEmpty());
         QVERIFY(app->item("sendButton"));
+    }
+
+    void tabWalksFromTheFieldDown()
+    {
+        QVERIFY(emailField()->hasActiveFocus());
+        QCOMPARE(app->tabStops(3), (QStringList{QString::fromUtf8("Visszaállító link küldése"),
+                                                QString::fromUtf8("Vissza a bejelentkezéshez"), "Email"}));
     }
 
     void theBackLinkGoesToSignInAlone()

@@ -118,9 +118,13 @@ private slots:
     {
         server->enqueue(ScriptedReply::silent());
         fill("anna@pelda.hu", "titkos-jelszo");
-        app->click(loginButton());
+        field("passwordField")->forceActiveFocus();
+        app->key(Qt::Key_Return);
         QTRY_COMPARE(loginButton()->property("loading").toBool(), true);
         QTRY_COMPARE(server->requests().size(), 1);
+        // The request took the keyboard focus away from the fields.
+        QVERIFY(!field("emailField")->hasActiveFocus());
+        QVERIFY(!field("passwordField")->hasActiveFocus());
 
         app->click(loginButton());
         loginButton()->forceActiveFocus();

@@ -13,7 +13,6 @@
 #include "tests/support/backend_process.h"
 #endif
 
-#include <QAccessible>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -110,20 +109,11 @@ private slots:
     {
         app->type(QString::fromUtf8("Kovács Anna"));
         QCOMPARE(field("fullNameField")->property("text").toString(), QString::fromUtf8("Kovács Anna"));
-        app->screenshot("screens-register");
 
-        // Each stop's accessible name; the show/hide toggles of the secret fields are
-        // stops of their own and left out here.
-        QStringList names;
-        for (int i = 0; i < 8; ++i) {
-            app->key(Qt::Key_Tab);
-            QQuickItem *focused = app->window()->activeFocusItem();
-            if (focused->objectName() == "visibilityToggle")
-                continue;
-            names << QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
-        }
-        QCOMPARE(names, (QStringList{"Email", QString::fromUtf8("Jelszó"), QString::fromUtf8("Jelszó megerősítése"),
-                                     QString::fromUtf8("Regisztráció"), "Jelentkezz be", QString::fromUtf8("Teljes név")}));
+        QCOMPARE(app->tabStops(8),
+                 (QStringList{"Email", QString::fromUtf8("Jelszó"), QString::fromUtf8("Jelszó megjelenítése"),
+                              QString::fromUtf8("Jelszó megerősítése"), QString::fromUtf8("Jelszó megjelenítése"),
+                              QString::fromUtf8("Regisztráció"), "Jelentkezz be", QString::fromUtf8("Teljes név")}));
     }
 
     void invalidFormsShowTheirMessagesAndSendNothing_data()
@@ -149,8 +139,6 @@ private slots:
         app->click(app->item("registerButton"));
         for (int i = 0; i < 4; ++i)
             QCOMPARE(errorOf(field(kFields[i])), messages[i]);
-        if (QTest::currentDataTag() == QByteArray("empty form"))
-            app->screenshot("screens-register-errors");
         QTest::qWait(100);
         QVERIFY(server->requests().isEmpty());
         QCOMPARE(app->location(), QString("/register"));
@@ -214,7 +202,8 @@ private slots:
         app->key(Qt::Key_Return);
         QTRY_COMPARE(app->item("registerButton")->property("loading").toBool(), true);
         QTRY_COMPARE(server->requests().size(), 1);
-        qDebug() << "FOCUS" << app->window()->activeFocusItem() << app->window()->activeFocusItem()->parentItem();
+        // The page keeps the keyboard focus; no field holds it.
+        QVERIFY(app->item("registerScreen")->hasActiveFocus());
         for (const QString &name : kFields)
             QVERIFY2(!field(name)->hasActiveFocus(), qPrintable(name));
 

@@ -57,8 +57,6 @@ private slots:
         QFETCH(QString, shown);
         QVERIFY(open(location));
         QCOMPARE(shownAddress(), shown);
-        if (QTest::currentDataTag() == QByteArray("encoded at and plus"))
-            app->screenshot("screens-verify");
     }
 
     void aLongAddressWrapsInsideTheBox()
@@ -69,7 +67,14 @@ private slots:
         QQuickItem *box = app->item("addressBox");
         QVERIFY(text->property("lineCount").toInt() > 1);
         QVERIFY(text->mapToItem(box, QPointF(text->width(), 0)).x() <= box->width() - 20);
-        app->screenshot("screens-verify-long");
+    }
+
+    void theContinueButtonHasTheFocusAndTabReachesResend()
+    {
+        QVERIFY(open("/verify-email?email=anna%40pelda.hu"));
+        QVERIFY(app->item("continueButton")->hasActiveFocus());
+        QCOMPARE(app->tabStops(2), (QStringList{QString::fromUtf8("Email újraküldése"),
+                                                QString::fromUtf8("Tovább a bejelentkezéshez")}));
     }
 
     void continueGoesToSignInAlone()

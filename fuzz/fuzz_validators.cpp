@@ -1,0 +1,40 @@
+// The form checks on any text: no crash, the e-mail and name checks see only the
+// trimmed text, the password check counts UTF-16 code units, and the QML wrappers
+// agree with the functions they wrap.
+#include "fuzz_check.h"
+#include "fuzz_text.h"
+
+#include "app/core/utils/validators.h"
+
+using namespace ostrevin;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const QString other = fuzzText(input, 32);
+    const QString text = remainingText(input);
+    const QString trimmed = Validators::trim(text);
+
+    const auto email = Validators::email(text);
+    FUZZ_CHECK(email == Validators::email(trimmed));
+    FUZZ_CHECK(email == Validators::email(QStringLiteral(" \t\u00A0") + text + QStringLiteral("\n\uFEFF")));
+    FUZZ_CHECK(email.has_value() || (trimmed.contains(QLatin1Char('@')) && trimmed.toLatin1() == trimmed.toUtf8()));
+    FUZZ_CHECK(Validators::trim(trimmed) == trimmed);
+    FUZZ_CHECK(text.contains(trimmed));
+
+    const auto password = Validators::password(text);
+    FUZZ_CHECK(password.has_value() == (text.size() < 8));
+
+    FUZZ_CHECK(!Validators::confirmPassword(text, text));
+    FUZZ_CHECK(Validators::confirmPassword(text, other).has_value() == (text != other));
+
+    const auto required = Validators::requiredField(text);
+    FUZZ_CHECK(required.has_value() == trimmed.isEmpty());
+
+    const FormValidators forms;
+    FUZZ_CHECK(forms.email(text) == email.value_or(QString()));
+    FUZZ_CHECK(forms.password(text) == password.value_or(QString()));
+    FUZZ_CHECK(forms.requiredField(text) == required.value_or(QString()));
+    FUZZ_CHECK(forms.email(QVariant()) == Validators::email(std::nullopt).value_or(QString()));
+    return 0;
+}

@@ -1,0 +1,155 @@
+// What the user sees and what the store keeps when the keychain or the backend
+// misbehaves. Each case states its outcome; none may lose a stored entry that should
+// stay, crash, or leave the form stuck.
+#include "app/core/notices/notice_host.h"
+#include "tests/support/app_harness.h"
+#include "tests/support/loopback_server.h"
+
+#include <QTest>
+
+using namespace ostrevin;
+using test::ScriptedReply;
+
+namespace {
+const QString kToken = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln";
+const QString kDeviceId = "0123456789abcdef0123456789abcdef";
+} // namespace
+
+class TstFaultTolerance : public QObject {
+    Q_OBJECT
+
+    static void signIn(test::AppHarness &app)
+    {
+        app.item("emailField")->setProperty("text", "anna@pelda.hu");
+        app.item("passwordField")->setProperty("text", "titkos-jelszo");
+        app.click(app.item("loginButton"));
+    }
+
+    static bool settledIdle(test::AppHarness &app)
+    {
+        QTest::qWait(50);
+        return QTest::qWaitFor(
+            [&] {
+                QQuickItem *button = app.item("loginButton");
+                return button && !button->property("loading").toBool();
+            },
+            10000);
+    }
+
+private slots:
+    void aMissingKeychainShowsTheStartupPageAndRetryRecovers()
+    {
+        test::AppHarness app;
+        app.platform.failReadKeys.insert("device_id");
+        QVERIFY(app.start());
+        QTRY_VERIFY(app.item("retryButton"));
+        QVERIFY(app.platform.store.isEmpty());
+
+        app.platform.failReadKeys.clear(); // the keychain is back
+        app.click(app.item("retryButton"));
+        QVERIFY(app.waitForLocation("/login"));
+        QCOMPARE(app.platform.store.value("device_id").size(), 32);
+    }
+
+    void aKeychainRefusingTheRecordKeepsTheTokenAndStaysSignedOut()
+    {
+        test::LoopbackServer server;
+        server.enqueue(ScriptedReply::json(200, "{\"access_token\":\"" + kToken.toUtf8() + "\"}"));
+        QMap<QString, QString> kept;
+        {
+            test::AppHarness app(test::AppHarness::backendAt(server.origin()));
+            app.platform.failWriteKeys.insert("auth_user");
+            QVERIFY(app.start());
+            QVERIFY(app.waitForLocation("/login"));
+            signIn(app);
+            QVERIFY(settledIdle(app));
+            // Not an API failure: no notice, the status did not change, the token stays.
+            QVERIFY(!app.notices()->visible());
+            QCOMPARE(app.location(), QString("/login"));
+            QCOMPARE(app.platform.store.value("access_token"), kToken);
+            QVERIFY(!app.platform.store.contains("auth_user"));
+            kept = app.platform.store;
+        }
+        // Next start: a valid token without a record restores nobody and keeps the token.
+        test::AppHarness again;
+        again.platform.store = kept;
+        QVERIFY(again.start());
+        QVERIFY(again.waitForLocation("/login"));
+        QCOMPARE(again.platform.store.value("access_token"), kToken);
+    }
+
+    void aLockedKeychainAtRestoreEndsSignedOutWithTheStoreUntouched()
+    {
+        test::AppHarness app;
+        app.platform.store = {{"device_id", kDeviceId}, {"access_token", kToken}, {"auth_user", "{}"}};
+        app.platform.failReadKeys.insert("access_token");
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/login"));
+        QCOMPARE(app.platform.store.size(), 3);
+    }
+
+    void backendFailuresShowTheirSentence_data()
+    {
+        QTest::addColumn<int>("replyKind");
+        QTest::addColumn<QString>("notice");
+        const QString timeout = "Időtúllépés. Ellenőrizd a kapcsolatot.";
+        QTest::newRow("refused") << 0 << "Nem sikerült elérni a szervert.";
+        QTest::newRow("silent") << 1 << timeout;
+        QTest::newRow("pause between body pieces") << 2 << timeout;
+        QTest::newRow("reset mid-body") << 3 << "Ismeretlen hiba történt.";
+        QTest::newRow("invalid UTF-8 inside a JSON string") << 4 << "Ismeretlen hiba történt.";
+        QTest::newRow("redirect to another host") << 5 << "Ismeretlen hiba történt.";
+    }
+
+    void backendFailuresShowTheirSentence()
+    {
+        QFETCH(int, replyKind);
+        QFETCH(QString, notice);
+        test::LoopbackServer server, elsewhere;
+        QString origin = server.origin();
+        switch (replyKind) {
+        case 0: origin = QString("http://127.0.0.1:%1").arg(test::LoopbackServer::closedPort()); break;
+        case 1: server.enqueue(ScriptedReply::silent()); break;
+        case 2: server.enqueue(ScriptedReply::pauseMidBody("{\"access_token\":\"abcdefgh\"}", 10)); break;
+        case 3: {
+            auto reply = ScriptedReply::pauseMidBody("{\"access_token\":\"abcdefgh\"}", 10);
+            reply.mode = ScriptedReply::Mode::resetMidBody;
+            server.enqueue(reply);
+            break;
+        }
+        case 4: server.enqueue(ScriptedReply::json(200, "{\"access_token\":\"\xff\xfe\"}")); break;
+        case 5: {
+            // 127.0.0.2 is another origin on this machine: the token must never travel there.
+            QString target = elsewhere.origin().replace("127.0.0.1", "127.0.0.2") + "/auth/login";
+            server.enqueue(ScriptedReply::redirect(307, target.toUtf8()));
+            break;
+        }
+        }
+        server.fallback = ScriptedReply::reset(); // a retried request must not succeed by accident
+        test::AppHarness app(test::AppHarness::backendAt(origin, 500));
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/login"));
+        signIn(app);
+        QVERIFY(settledIdle(app));
+        QTRY_COMPARE(app.notices()->text(), notice);
+        QCOMPARE(app.location(), QString("/login"));
+        QVERIFY(!app.platform.store.contains("access_token"));
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    void aHugeAnswerIsReadWithoutHarm()
+    {
+        test::LoopbackServer server;
+        const QByteArray padding(50 * 1024 * 1024, 'x');
+        server.enqueue(ScriptedReply::json(200, "{\"access_token\":\"" + kToken.toUtf8() + "\",\"padding\":\"" + padding + "\"}"));
+        test::AppHarness app(test::AppHarness::backendAt(server.origin(), 20000));
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/login"));
+        signIn(app);
+        QVERIFY(app.waitForLocation("/", 30000));
+        QCOMPARE(app.platform.store.value("access_token"), kToken);
+    }
+};
+
+QTEST_MAIN(TstFaultTolerance)
+#include "tst_fault_tolerance.moc"
