@@ -1,29 +1,18 @@
 // A response body decoded by its content type: text for anything but JSON, nothing for
 // an empty JSON body, otherwise the parsed value or nlohmann's parse_error.
+// Input: the content type, a line feed, the body.
 #include "fuzz_check.h"
+#include "fuzz_input.h"
 
 #include "app/core/network/response_decoding.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
-
-#include <array>
-
 using namespace ostrevin;
-
-namespace {
-const std::array<const char *, 8> kContentTypes = {
-    "application/json", "Application/JSON ; charset=UTF-8", "application/vnd.api+json", "text/json",
-    "text/plain", "application/octet-stream", "+json", "",
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
-    const QString contentType = input.ConsumeBool()
-        ? QString::fromUtf8(input.ConsumeRandomLengthString(80))
-        : QString::fromLatin1(kContentTypes[input.ConsumeIntegralInRange<size_t>(0, kContentTypes.size() - 1)]);
-    const QByteArray bytes = QByteArray::fromStdString(input.ConsumeRemainingBytesAsString());
+    FuzzInput input(data, size);
+    const QString contentType = QString::fromUtf8(input.line());
+    const QByteArray bytes = input.rest();
     const bool json = isJsonContentType(contentType);
 
     ResponseBody body;

@@ -1,8 +1,9 @@
 // The stored user record: keychain text -> JSON object -> User. Only nlohmann's
 // parse_error (not JSON) and type_error (not an object, a member of the wrong type)
 // may come out; a record that reads writes back and reads again as the same record.
+// Input: the stored text.
 #include "fuzz_check.h"
-#include "fuzz_text.h"
+#include "fuzz_input.h"
 
 #include "app/core/storage/user_record.h"
 #include "app/features/auth/data/models/user.h"
@@ -12,8 +13,8 @@ using Json = nlohmann::ordered_json;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
-    const QString text = remainingText(input);
+    FuzzInput input(data, size);
+    const QString text = fuzzText(input.rest());
 
     std::shared_ptr<const User> user;
     try {

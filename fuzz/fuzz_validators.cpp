@@ -1,8 +1,9 @@
 // The form checks on any text: no crash, the e-mail and name checks see only the
 // trimmed text, the password check counts UTF-16 code units, and the QML wrappers
 // agree with the functions they wrap.
+// Input: the password to match, a line feed, the field's text.
 #include "fuzz_check.h"
-#include "fuzz_text.h"
+#include "fuzz_input.h"
 
 #include "app/core/utils/validators.h"
 
@@ -10,14 +11,15 @@ using namespace ostrevin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzedDataProvider input(data, size);
-    const QString other = fuzzText(input, 32);
-    const QString text = remainingText(input);
+    FuzzInput input(data, size);
+    const QString other = fuzzText(input.line());
+    const QString text = fuzzText(input.rest());
     const QString trimmed = Validators::trim(text);
 
     const auto email = Validators::email(text);
     FUZZ_CHECK(email == Validators::email(trimmed));
     FUZZ_CHECK(email == Validators::email(QStringLiteral(" \t\u00A0") + text + QStringLiteral("\n\uFEFF")));
+    // A valid address is plain ASCII with an "@".
     FUZZ_CHECK(email.has_value() || (trimmed.contains(QLatin1Char('@')) && trimmed.toLatin1() == trimmed.toUtf8()));
     FUZZ_CHECK(Validators::trim(trimmed) == trimmed);
     FUZZ_CHECK(text.contains(trimmed));
@@ -35,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(forms.email(text) == email.value_or(QString()));
     FUZZ_CHECK(forms.password(text) == password.value_or(QString()));
     FUZZ_CHECK(forms.requiredField(text) == required.value_or(QString()));
+    FUZZ_CHECK(forms.confirmPassword(text, other) == Validators::confirmPassword(text, other).value_or(QString()));
     FUZZ_CHECK(forms.email(QVariant()) == Validators::email(std::nullopt).value_or(QString()));
     return 0;
 }

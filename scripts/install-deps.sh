@@ -18,7 +18,7 @@ debs=(
   # fonts: emoji and the filled icon font
   fonts-noto-color-emoji fonts-material-design-icons-iconfont
   # tests: display, session bus, keychain daemon
-  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools at-spi2-core
+  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools at-spi2-core xdotool curl
 )
 
 missing=()

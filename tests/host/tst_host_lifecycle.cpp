@@ -1,0 +1,81 @@
+// Starts the real host window (App loaded at run time, real plug-ins, the keychain of
+// the test session) and closes it while a sign-in request is still waiting for the
+// backend: the program must end at once, without waiting for the request.
+#include "host/app_delegate.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickWindow *mainWindow()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (auto *quick = qobject_cast<QQuickWindow *>(window))
+            return quick;
+    return nullptr;
+}
+} // namespace
+
+class TstHostLifecycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closingTheWindowEndsTheProgramWhileARequestWaits()
+    {
+        // The program talks to the backend address it was built with; a server that
+        // reads the request and never answers stands in for it.
+        QTcpServer silent;
+        if (!silent.listen(QHostAddress::Any, 7015))
+            QSKIP("port 7015 is in use");
+        int requests = 0;
+        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (QTcpSocket *socket = silent.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [&requests, socket] {
+                    if (socket->readAll().startsWith("POST"))
+                        ++requests;
+                });
+        });
+
+        ostrevin::AppDelegate delegate(qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
+        delegate.applicationDidFinishLaunching();
+        QQuickWindow *window = mainWindow();
+        QVERIFY(window);
+        QCOMPARE(window->title(), QString("Ostrevin"));
+
+        QQuickItem *email = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (email = findItem(window->contentItem(), "emailField")); }, 20000));
+        email->setProperty("text", "anna@pelda.hu");
+        findItem(window->contentItem(), "passwordField")->setProperty("text", "titkos-jelszo");
+        QMetaObject::invokeMethod(findItem(window->contentItem(), "loginButton"), "activated");
+        QTRY_COMPARE_WITH_TIMEOUT(requests, 1, 10000);
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QTimer::singleShot(0, window, &QWindow::close);
+        QCOMPARE(QGuiApplication::exec(), 0); // the last window closed: the program ends
+        QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+    }
+};
+
+QTEST_MAIN(TstHostLifecycle)
+#include "tst_host_lifecycle.moc"
