@@ -1,0 +1,247 @@
+// The benchmark host: starts the program exactly as pelmark_frontend does (the same
+// AppDelegate and MainWindow; App is loaded at run time by the view controller) and
+// only watches it from outside, through the window's signals, its item tree and the
+// router's "location" property. It prints "name value" lines and quits.
+//
+//   ostrevin_bench_host form    [--idle]   launch -> first frame, -> sign-in form ready;
+//                                          with --idle also memory at +3 s and frames
+//                                          and CPU over the next 5 s
+//   ostrevin_bench_host home               launch -> home from a stored sign-in
+//   ostrevin_bench_host splash             frames and CPU over 5 s on the splash (the
+//                                          stored sign-in is held back meanwhile)
+//   ostrevin_bench_host signin [rounds]    sign-in client overhead against a loopback
+//                                          backend on 127.0.0.1:7015: first, then warm
+//
+// Times are taken from "--launched-at=<ns>" (CLOCK_MONOTONIC, set by ostrevin_bench_launch
+// just before exec) when given.
+#include "bench/clock.h"
+#include "bench/frame_probe.h"
+#include "bench/idle_sampler.h"
+#include "bench/login_server.h"
+#include "bench/secure_store_gate.h"
+
+#include "embedding/view_controller.h"
+#include "host/app_delegate.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QSGRendererInterface>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace ostrevin;
+using namespace ostrevin::bench;
+
+namespace {
+
+constexpr quint16 kBackendPort = 7015; // the address the program is built with
+const QString kEmail = QStringLiteral("anna@pelda.hu");
+const QString kPassword = QStringLiteral("bench-jelszo-1");
+
+void print(const char *name, double value)
+{
+    std::printf("%s %.3f\n", name, value);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void fail(const QString &message)
+{
+    QTextStream(stderr) << "bench host: " << message << '\n';
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+QQuickWindow *mainWindow()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (auto *quick = qobject_cast<QQuickWindow *>(window))
+            return quick;
+    return nullptr;
+}
+
+// What the user sees, read from the item tree and the router.
+class Screen {
+public:
+    explicit Screen(QQuickWindow *window) : m_window(window) {}
+
+    QString location()
+    {
+        if (!m_router)
+            m_router = findRouter(m_window->contentItem());
+        return m_router ? m_router->property("location").toString() : QString();
+    }
+    QQuickItem *item(const QString &name) const { return findVisibleItem(m_window->contentItem(), name); }
+
+    // The sign-in form with the keyboard focus in its e-mail field.
+    bool signInFormReady()
+    {
+        if (location() != QLatin1String("/login"))
+            return false;
+        QQuickItem *email = item(QStringLiteral("emailField"));
+        return email && isWithin(m_window->activeFocusItem(), email);
+    }
+    bool homeShown()
+    {
+        if (location() != QLatin1String("/"))
+            return false;
+        QQuickItem *greeting = item(QStringLiteral("greeting"));
+        return greeting && !greeting->property("text").toString().isEmpty();
+    }
+    bool splashShown() { return location() == QLatin1String("/splash"); }
+
+private:
+    QQuickWindow *m_window;
+    QPointer<QObject> m_router;
+};
+
+// One sign-in after another against the loopback backend, each from the form.
+class SignInRounds : public QObject {
+public:
+    SignInRounds(FrameProbe *probe, Screen *screen, LoginServer *server, int rounds)
+        : m_probe(probe), m_screen(screen), m_server(server), m_rounds(rounds)
+    {
+    }
+
+    void start() { waitForForm(); }
+
+private:
+    void waitForForm()
+    {
+        m_probe->watch([this] { return m_screen->signInFormReady(); },
+                       [this](std::int64_t) { afterQuiet([this] { fillIn(); }); });
+    }
+
+    void fillIn()
+    {
+        m_screen->item(QStringLiteral("emailField"))->setProperty("text", kEmail);
+        m_screen->item(QStringLiteral("passwordField"))->setProperty("text", kPassword);
+        afterQuiet([this] { submit(); });
+    }
+
+    void submit()
+    {
+        m_exchangesBefore = m_server->exchanges().size();
+        m_probe->watch([this] { return m_screen->homeShown(); }, [this](std::int64_t at) { homeShown(at); });
+        m_submittedAt = monotonicNs();
+        QMetaObject::invokeMethod(m_screen->item(QStringLiteral("loginButton")), "activated");
+    }
+
+    void homeShown(std::int64_t at)
+    {
+        const auto exchanges = m_server->exchanges();
+        const auto login = std::find_if(exchanges.begin() + qsizetype(m_exchangesBefore), exchanges.end(),
+                                        [](const LoginServer::Exchange &e) { return e.path == "/auth/login"; });
+        if (login == exchanges.end())
+            fail(QStringLiteral("home shown without a sign-in request"));
+        const bool first = m_done == 0;
+        print(first ? "signin_first_submit_to_request_ms" : "signin_warm_submit_to_request_ms",
+              msBetween(m_submittedAt, login->arrivedNs));
+        print(first ? "signin_first_answer_to_home_ms" : "signin_warm_answer_to_home_ms",
+              msBetween(login->answeredNs, at));
+        if (++m_done == m_rounds) {
+            QGuiApplication::quit();
+            return;
+        }
+        afterQuiet([this] {
+            waitForForm();
+            QMetaObject::invokeMethod(m_screen->item(QStringLiteral("logoutButton")), "clicked");
+        });
+    }
+
+    // Lets the window settle (frames, keychain writes) before the next step.
+    void afterQuiet(std::function<void()> next) { QTimer::singleShot(300, this, std::move(next)); }
+
+    FrameProbe *m_probe;
+    Screen *m_screen;
+    LoginServer *m_server;
+    int m_rounds;
+    int m_done = 0;
+    std::size_t m_exchangesBefore = 0;
+    std::int64_t m_submittedAt = 0;
+};
+
+const char *rendererName(QQuickWindow *window)
+{
+    switch (window->rendererInterface()->graphicsApi()) {
+    case QSGRendererInterface::Software: return "software";
+    case QSGRendererInterface::OpenGL: return "opengl";
+    default: return "other";
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = QGuiApplication::arguments();
+    const QString mode = arguments.value(1);
+    const bool idle = arguments.contains(QStringLiteral("--idle"));
+    const std::int64_t launchedAt = launchedAtNs(arguments);
+    const auto sinceLaunch = [launchedAt](std::int64_t at) { return launchedAt ? msBetween(launchedAt, at) : 0.0; };
+
+    std::unique_ptr<LoginServer> server;
+    if (mode == QLatin1String("signin")) {
+        server = std::make_unique<LoginServer>();
+        if (!server->listen(kBackendPort))
+            fail(QStringLiteral("127.0.0.1:%1 is taken").arg(kBackendPort));
+        server->start();
+    }
+
+    AppDelegate delegate(&application);
+    delegate.applicationDidFinishLaunching();
+    QQuickWindow *window = mainWindow();
+    if (!window)
+        fail(QStringLiteral("no window"));
+    if (mode == QLatin1String("splash")) {
+        auto *controller = window->findChild<ViewController *>();
+        if (!controller)
+            fail(QStringLiteral("no view controller"));
+        new SecureStoreGate(controller->messenger(), QStringLiteral("access_token"), &application);
+    }
+
+    FrameProbe probe(window);
+    Screen screen(window);
+    IdleSampler sampler(&probe);
+    QObject::connect(&probe, &FrameProbe::firstFrame, &application, [&](qint64 at) {
+        print("first_frame_ms", sinceLaunch(at));
+        std::printf("renderer %s\n", rendererName(window));
+    });
+    QTimer::singleShot(60000, &application, [] { fail(QStringLiteral("the awaited screen did not come within 60 s")); });
+
+    if (mode == QLatin1String("form")) {
+        probe.watch([&] { return screen.signInFormReady(); }, [&](std::int64_t at) {
+            print("form_ready_ms", sinceLaunch(at));
+            if (idle)
+                sampler.start([] { QGuiApplication::quit(); });
+            else
+                QGuiApplication::quit();
+        });
+    } else if (mode == QLatin1String("home")) {
+        probe.watch([&] { return screen.homeShown(); }, [&](std::int64_t at) {
+            print("home_ms", sinceLaunch(at));
+            QGuiApplication::quit();
+        });
+    } else if (mode == QLatin1String("splash")) {
+        probe.watch([&] { return screen.splashShown(); }, [&](std::int64_t at) {
+            print("splash_ms", sinceLaunch(at));
+            sampler.start([] { QGuiApplication::quit(); });
+        });
+    } else if (mode == QLatin1String("signin")) {
+        const int rounds = std::max(2, arguments.value(2).toInt());
+        auto *rounder = new SignInRounds(&probe, &screen, server.get(), rounds);
+        rounder->setParent(&application);
+        rounder->start();
+    } else {
+        fail(QStringLiteral("unknown mode \"%1\"").arg(mode));
+    }
+    const int code = QGuiApplication::exec();
+    std::fflush(stdout);
+    // The bench needs no orderly shutdown of the program; leaving now keeps a slow
+    // teardown out of the next run.
+    std::_Exit(code);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace ostrevin::bench {
+
+// A loopback backend that answers POST /auth/login at once with a token that never
+// expires (anything else gets 404). It runs on its own thread with blocking sockets
+// and TCP_NODELAY, so its clock sees a request when it arrives, not when the
+// program's event loop gets round to it; connections are kept alive as HTTP/1.1 wants.
+class LoginServer {
+public:
+    struct Exchange {
+        QByteArray method;
+        QByteArray path;
+        std::int64_t firstByteNs = 0; // first byte of the request read
+        std::int64_t arrivedNs = 0;   // the whole request read
+        std::int64_t answeredNs = 0;  // the whole answer handed to the kernel
+    };
+
+    LoginServer() = default;
+    ~LoginServer();
+    LoginServer(const LoginServer &) = delete;
+    LoginServer &operator=(const LoginServer &) = delete;
+
+    // Listens on 127.0.0.1:port; false (with errno set) when the port is taken.
+    bool listen(quint16 port);
+    void start();
+    std::vector<Exchange> exchanges() const;
+
+    static QByteArray neverExpiringToken();
+
+private:
+    void run();
+
+    int m_listenFd = -1;
+    int m_wakeFds[2] = {-1, -1};
+    std::thread m_thread;
+    mutable std::mutex m_lock;
+    std::vector<Exchange> m_exchanges;
+};
+
+} // namespace ostrevin::bench
