@@ -2,7 +2,6 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/errors/error_reporting.h"
-#include "app/core/network/api_exception.h"
 #include "app/core/utils/validators.h"
 #include "app/features/auth/data/auth_repository.h"
 
@@ -31,26 +30,11 @@ QCoro::Task<> ForgotPasswordScreenState::_submit()
 {
     if (!validate())
         co_return;
-    emit focusReleased();
-    setBusy(true);
-    const QPointer<ForgotPasswordScreenState> self(this);
     const auto repository = scope().container().read(authRepositoryProvider);
     const QString email = Validators::trim(m_email);
-    std::exception_ptr unhandled;
-    try {
-        co_await repository->forgotPassword(email);
-        if (self)
-            self->markSent();
-    } catch (const ApiException &e) {
-        if (self)
-            self->showNotice(e.message);
-    } catch (...) {
-        unhandled = std::current_exception();
-    }
-    if (self)
-        self->setBusy(false);
-    if (unhandled)
-        std::rethrow_exception(unhandled);
+    std::function<QCoro::Task<>()> request = [repository, email] { return repository->forgotPassword(email); };
+    if (co_await runRequest(std::move(request)))
+        markSent();
 }
 
 } // namespace ostrevin

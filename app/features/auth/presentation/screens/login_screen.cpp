@@ -2,7 +2,6 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/errors/error_reporting.h"
-#include "app/core/network/api_exception.h"
 #include "app/core/utils/validators.h"
 #include "app/features/auth/application/auth_controller.h"
 
@@ -22,27 +21,12 @@ QCoro::Task<> LoginScreenState::_submit()
 {
     if (!validate())
         co_return;
-    emit focusReleased();
-    setBusy(true);
-    const QPointer<LoginScreenState> self(this);
     const auto controller = scope().container().readNotifier(authControllerProvider);
-    const QString email = m_email.trimmed();
+    const QString email = Validators::trim(m_email);
     const QString password = m_password; // sent exactly as typed
-    std::exception_ptr unhandled;
-    try {
-        co_await controller->login(email, password);
-    } catch (const ApiException &e) {
-        if (self)
-            self->_showError(e.message);
-    } catch (...) {
-        unhandled = std::current_exception();
-    }
-    if (self)
-        self->setBusy(false);
-    if (unhandled)
-        std::rethrow_exception(unhandled);
+    // Success needs no step of the screen's own: the route guard shows home.
+    std::function<QCoro::Task<>()> request = [controller, email, password] { return controller->login(email, password); };
+    co_await runRequest(std::move(request));
 }
-
-void LoginScreenState::_showError(const QString &message) { showNotice(message); }
 
 } // namespace ostrevin

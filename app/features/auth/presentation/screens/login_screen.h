@@ -32,7 +32,6 @@ signals:
 
 private:
     bool validate();
-    void _showError(const QString &message);
 
     QString m_email, m_password, m_emailError, m_passwordError;
 };

@@ -2,7 +2,6 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/errors/error_reporting.h"
-#include "app/core/network/api_exception.h"
 #include "app/core/router/location.h"
 #include "app/core/utils/validators.h"
 #include "app/features/auth/application/auth_controller.h"
@@ -32,31 +31,17 @@ QCoro::Task<> RegisterScreenState::_submit()
 {
     if (!validate())
         co_return;
-    emit focusReleased();
-    setBusy(true);
-    const QPointer<RegisterScreenState> self(this);
     const auto controller = scope().container().readNotifier(authControllerProvider);
     const QString email = Validators::trim(m_email);
     const QString fullName = Validators::trim(m_fullName);
     const QString password = m_password; // sent exactly as typed
-    std::exception_ptr unhandled;
-    try {
-        co_await controller->register_(email, fullName, password);
-        // The address as the field holds it now: the user may have edited it meanwhile.
-        if (self)
-            emit self->registered(verificationLocation(self->m_email));
-    } catch (const ApiException &e) {
-        if (self)
-            self->_showError(e.message);
-    } catch (...) {
-        unhandled = std::current_exception();
-    }
-    if (self)
-        self->setBusy(false);
-    if (unhandled)
-        std::rethrow_exception(unhandled);
+    std::function<QCoro::Task<>()> request = [controller, email, fullName, password] {
+        return controller->register_(email, fullName, password);
+    };
+    const bool registered = co_await runRequest(std::move(request));
+    // The address as the field holds it now: the user may have edited it meanwhile.
+    if (registered)
+        emit this->registered(verificationLocation(m_email));
 }
-
-void RegisterScreenState::_showError(const QString &message) { showNotice(message); }
 
 } // namespace ostrevin

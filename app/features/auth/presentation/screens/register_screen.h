@@ -46,7 +46,6 @@ signals:
 
 private:
     bool validate();
-    void _showError(const QString &message);
 
     QString m_fullName, m_email, m_password, m_confirmation;
     QString m_fullNameError, m_emailError, m_passwordError, m_confirmationError;

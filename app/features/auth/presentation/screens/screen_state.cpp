@@ -1,6 +1,7 @@
 #include "app/features/auth/presentation/screens/screen_state.h"
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/network/api_exception.h"
 #include "app/core/notices/notice_host.h"
 
 #include <stdexcept>
@@ -24,5 +25,29 @@ ProviderScope &ScreenState::scope() const
 }
 
 void ScreenState::showNotice(const QString &message) { scope().notices()->show(message); }
+
+QCoro::Task<bool> ScreenState::runRequest(std::function<QCoro::Task<>()> request)
+{
+    emit focusReleased();
+    setBusy(true);
+    const QPointer<ScreenState> self(this);
+    bool succeeded = false;
+    std::exception_ptr unhandled;
+    try {
+        QCoro::Task<> running = request();
+        co_await std::move(running);
+        succeeded = true;
+    } catch (const ApiException &e) {
+        if (self)
+            self->showNotice(e.message);
+    } catch (...) {
+        unhandled = std::current_exception();
+    }
+    if (self)
+        self->setBusy(false);
+    if (unhandled)
+        std::rethrow_exception(unhandled);
+    co_return succeeded && self;
+}
 
 } // namespace ostrevin

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 namespace ostrevin {
 
@@ -29,6 +32,13 @@ protected:
     ProviderScope &scope() const;
     // Replaces whatever notice is showing or waiting with `message`, for 4 seconds.
     void showNotice(const QString &message);
+
+    // The part of every submit sequence after validation: the focus leaves the fields,
+    // busy is set while `request` runs, an ApiException is shown as the notice, busy is
+    // cleared, and any other failure is passed on. Completes with true when the
+    // request succeeded and the screen is still shown; after a wait nothing touches a
+    // screen that has gone.
+    QCoro::Task<bool> runRequest(std::function<QCoro::Task<>()> request);
 
 private:
     bool m_busy = false;

@@ -2,7 +2,6 @@
 
 #include "app/core/di/provider_scope.h"
 #include "app/core/errors/error_reporting.h"
-#include "app/core/network/api_exception.h"
 #include "app/features/auth/data/auth_repository.h"
 #include "app/features/auth/data/verification_request.h"
 
@@ -17,25 +16,12 @@ void VerifyEmailScreenState::resend()
 
 QCoro::Task<> VerifyEmailScreenState::_resend()
 {
-    auto client = scope().container().read(apiClientProvider);
-    setBusy(true);
-    const QPointer<VerifyEmailScreenState> self(this);
+    const auto client = scope().container().read(apiClientProvider);
     const QString email = m_email; // the address as shown, possibly empty
-    std::exception_ptr unhandled;
-    try {
-        co_await resendVerification(std::move(client), email);
-        if (self)
-            self->showNotice(QString("Megerősítő emailt újraküldtük."));
-    } catch (const ApiException &e) {
-        if (self)
-            self->showNotice(e.message);
-    } catch (...) {
-        unhandled = std::current_exception();
-    }
-    if (self)
-        self->setBusy(false);
-    if (unhandled)
-        std::rethrow_exception(unhandled);
+    // The notice says the e-mail went out again only once the backend took the request.
+    std::function<QCoro::Task<>()> request = [client, email] { return resendVerification(client, email); };
+    if (co_await runRequest(std::move(request)))
+        showNotice(QString("Megerősítő emailt újraküldtük."));
 }
 
 } // namespace ostrevin
