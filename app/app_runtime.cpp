@@ -4,6 +4,7 @@
 #include "app/core/di/provider_scope.h"
 #include "app/core/errors/error_reporting.h"
 #include "app/core/platform/binding.h"
+#include "app/core/router/route_table.h"
 #include "app/core/storage/secure_store.h"
 #include "app/core/theme/font_registry.h"
 
@@ -38,6 +39,7 @@ QCoro::Task<> AppRuntime::start()
     }();
     Q_UNUSED(typesRegistered);
     const QPointer<AppRuntime> self(this);
+    preloadViews();
 
     HeaderMap headers;
     try {
@@ -62,6 +64,33 @@ QCoro::Task<> AppRuntime::start()
 }
 
 void AppRuntime::retry() { runDetached(start()); }
+
+void AppRuntime::preloadViews()
+{
+    // Start-up mostly waits for the keychain before it may build anything. Meanwhile
+    // the engine's loader thread resolves the imports and types of the root and of the
+    // pages start-up can end on, so building them later takes only their creation.
+    // Nothing is instantiated here; the components go once loaded.
+    if (m_preloaded)
+        return;
+    m_preloaded = true;
+    QStringList files{QString("PelmarkApp.qml")};
+    for (const char *path : {"/splash", "/login", "/"})
+        if (const auto route = matchRoute(QLatin1String(path)))
+            files.append(route->page);
+    QQmlEngine *engine = Binding::context().engine;
+    for (const QString &file : files) {
+        auto *component = new QQmlComponent(engine, QUrl(QString("qrc:/Ostrevin/") + file), QQmlComponent::Asynchronous, this);
+        if (!component->isLoading()) {
+            component->deleteLater(); // already known to the engine
+            continue;
+        }
+        connect(component, &QQmlComponent::statusChanged, component, [component](QQmlComponent::Status status) {
+            if (status != QQmlComponent::Loading)
+                component->deleteLater();
+        });
+    }
+}
 
 void AppRuntime::showRoot(const QString &file)
 {

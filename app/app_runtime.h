@@ -34,11 +34,13 @@ signals:
 
 private:
     void showRoot(const QString &file);
+    void preloadViews();
 
     std::vector<di::Override> m_overrides;
     QPointer<QObject> m_root;
     QPointer<ProviderScope> m_scope;
     bool m_starting = false;
+    bool m_preloaded = false;
 };
 
 } // namespace ostrevin

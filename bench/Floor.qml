@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Shapes
 
 // The floor: what the least Qt Quick Controls window with a text field, a button and
 // a spinner costs, in the program's style, size and background.
 //   "first-frame", "idle": the spinner is Material's BusyIndicator (running only for
-//   the first frame, so the idle window is static but for the caret);
-//   "spinner": a Material-like arc painted on a Canvas and paced by a 16 ms Timer,
-//   that is at most about 60 frames per second;
+//   the first frame, so the idle window is static);
+//   "spinner": a Material-like arc drawn with a Shape and moved by a 16 ms Timer,
+//   so at most about 60 frames per second;
 //   "busy": the stock BusyIndicator running, paced only by the render loop.
 Window {
     id: window
@@ -39,40 +40,42 @@ Window {
             visible: window.mode !== "spinner"
             running: window.mode === "first-frame" || window.mode === "busy"
         }
-        Canvas {
+        Shape {
             id: spinner
             anchors.horizontalCenter: parent.horizontalCenter
             width: 36
             height: 36
             visible: window.mode === "spinner"
+            antialiasing: true
             property real startedAt: Date.now()
             property real playTime: 0
+            // The arc turns steadily while its length grows and shrinks every 1333 ms.
+            readonly property real phase: (playTime % 1333) / 1333
+            readonly property real sweep: 20 + 250 * (phase < 0.5 ? phase * 2 : 2 - phase * 2)
+            readonly property real head: playTime / 5400 * 1520 + (phase < 0.5 ? sweep : 270)
 
-            onPaint: {
-                const ctx = getContext("2d")
-                ctx.reset()
-                // The arc turns steadily while its length grows and shrinks every 1333 ms.
-                const phase = (playTime % 1333) / 1333
-                const sweep = 20 + 250 * (phase < 0.5 ? phase * 2 : 2 - phase * 2)
-                const head = playTime / 5400 * 1520 + (phase < 0.5 ? sweep : 270)
-                const toRadians = Math.PI / 180
-                ctx.lineWidth = 4
-                ctx.lineCap = "square"
-                ctx.strokeStyle = window.Material.accent
-                ctx.beginPath()
-                ctx.arc(18, 18, 16, (head - sweep - 90) * toRadians, (head - 90) * toRadians)
-                ctx.stroke()
+            ShapePath {
+                strokeColor: window.Material.accent
+                strokeWidth: 4
+                fillColor: "transparent"
+                capStyle: ShapePath.SquareCap
+                PathAngleArc {
+                    centerX: 18
+                    centerY: 18
+                    radiusX: 16
+                    radiusY: 16
+                    startAngle: spinner.head - spinner.sweep - 90
+                    sweepAngle: spinner.sweep
+                }
             }
 
             Timer {
                 interval: 16
                 repeat: true
                 running: spinner.visible
-                onTriggered: {
-                    spinner.playTime = Date.now() - spinner.startedAt
-                    spinner.requestPaint()
-                }
+                onTriggered: spinner.playTime = Date.now() - spinner.startedAt
             }
+
         }
     }
 }

@@ -13,12 +13,14 @@
 //                                          backend on 127.0.0.1:7015: first, then warm
 //
 // Times are taken from "--launched-at=<ns>" (CLOCK_MONOTONIC, set by ostrevin_bench_launch
-// just before exec) when given.
+// just before exec) when given. "--trace" also prints to stderr when each native call
+// (keychain, device facts, version) was made and how long it took, the router's
+// locations, the frames and the backend's side of a sign-in: where the time goes.
 #include "bench/clock.h"
 #include "bench/frame_probe.h"
 #include "bench/idle_sampler.h"
 #include "bench/login_server.h"
-#include "bench/secure_store_gate.h"
+#include "bench/native_services_tap.h"
 
 #include "embedding/view_controller.h"
 #include "host/app_delegate.h"
@@ -53,6 +55,15 @@ void print(const char *name, double value)
     QTextStream(stderr) << "bench host: " << message << '\n';
     std::fflush(stdout);
     std::_Exit(1);
+}
+
+// --trace: what happens when, on stderr, for finding where the time goes.
+std::int64_t g_traceOrigin = 0;
+bool g_tracing = false;
+void traceEvent(std::int64_t at, const QString &what)
+{
+    if (g_tracing)
+        QTextStream(stderr) << "trace " << QString::number(msBetween(g_traceOrigin, at), 'f', 2) << ' ' << what << '\n';
 }
 
 QQuickWindow *mainWindow()
@@ -127,6 +138,8 @@ private:
         m_exchangesBefore = m_server->exchanges().size();
         m_probe->watch([this] { return m_screen->homeShown(); }, [this](std::int64_t at) { homeShown(at); });
         m_submittedAt = monotonicNs();
+        g_traceOrigin = m_submittedAt;
+        traceEvent(m_submittedAt, QStringLiteral("submit"));
         QMetaObject::invokeMethod(m_screen->item(QStringLiteral("loginButton")), "activated");
     }
 
@@ -137,11 +150,18 @@ private:
                                         [](const LoginServer::Exchange &e) { return e.path == "/auth/login"; });
         if (login == exchanges.end())
             fail(QStringLiteral("home shown without a sign-in request"));
+        traceEvent(login->firstByteNs, QStringLiteral("backend: first byte of ") + QString::fromLatin1(login->path));
+        traceEvent(login->arrivedNs, QStringLiteral("backend: request complete"));
+        traceEvent(login->answeredNs, QStringLiteral("backend: answer sent"));
+        traceEvent(at, QStringLiteral("home shown (frame swapped)"));
         const bool first = m_done == 0;
         print(first ? "signin_first_submit_to_request_ms" : "signin_warm_submit_to_request_ms",
               msBetween(m_submittedAt, login->arrivedNs));
         print(first ? "signin_first_answer_to_home_ms" : "signin_warm_answer_to_home_ms",
               msBetween(login->answeredNs, at));
+        // The client's own share of the sign-in: all of it but the backend's turn.
+        print(first ? "signin_first_client_ms" : "signin_warm_client_ms",
+              msBetween(m_submittedAt, login->arrivedNs) + msBetween(login->answeredNs, at));
         if (++m_done == m_rounds) {
             QGuiApplication::quit();
             return;
@@ -197,15 +217,47 @@ int main(int argc, char *argv[])
     QQuickWindow *window = mainWindow();
     if (!window)
         fail(QStringLiteral("no window"));
-    if (mode == QLatin1String("splash")) {
+    const bool trace = arguments.contains(QStringLiteral("--trace"));
+    if (mode == QLatin1String("splash") || trace) {
         auto *controller = window->findChild<ViewController *>();
         if (!controller)
             fail(QStringLiteral("no view controller"));
-        new SecureStoreGate(controller->messenger(), QStringLiteral("access_token"), &application);
+        auto *tap = new NativeServicesTap(controller->messenger(), &application);
+        if (mode == QLatin1String("splash"))
+            tap->holdRead(QStringLiteral("access_token"));
+        if (trace)
+            tap->report([](const QString &what, std::int64_t start, std::int64_t end) {
+                traceEvent(start, QStringLiteral("%1 (%2 ms)").arg(what).arg(msBetween(start, end), 0, 'f', 2));
+            });
     }
 
     FrameProbe probe(window);
     Screen screen(window);
+    g_tracing = trace;
+    g_traceOrigin = launchedAt ? launchedAt : monotonicNs();
+    if (trace) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                         [] { traceEvent(monotonicNs(), QStringLiteral("frame swapped")); }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::afterAnimating, window, [&screen, last = QString()]() mutable {
+            const QString location = screen.location();
+            if (location != last)
+                traceEvent(monotonicNs(), QStringLiteral("location %1 (seen when the next frame starts)").arg(location));
+            last = location;
+        });
+        // Also between frames: where the router is and what holds the keyboard focus.
+        auto *poll = new QTimer(&application);
+        QObject::connect(poll, &QTimer::timeout, window, [&screen, window, last = QString()]() mutable {
+            const QQuickItem *focus = window->activeFocusItem();
+            const QString now = screen.location() + QStringLiteral(", focus ")
+                + (focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char('/') + focus->objectName()
+                         : QStringLiteral("none"))
+                + QStringLiteral(", window active ") + QString::number(window->isActive());
+            if (now != last)
+                traceEvent(monotonicNs(), QStringLiteral("state: ") + now);
+            last = now;
+        });
+        poll->start(50);
+    }
     IdleSampler sampler(&probe);
     QObject::connect(&probe, &FrameProbe::firstFrame, &application, [&](qint64 at) {
         print("first_frame_ms", sinceLaunch(at));

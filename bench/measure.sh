@@ -10,9 +10,11 @@ bin="$build/bin"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 rounds="${BENCH_ROUNDS:-10}"
 signin_rounds="${BENCH_SIGNIN_ROUNDS:-4}" # sign-ins per process: the first, then warm ones
-work="$(mktemp -d /tmp/ostrevin-bench.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
-results="$work/results"
+work="$build/bench-results"
+rm -rf "$work"
+mkdir -p "$work"
+# Every measured value, "renderer subject metric value", kept for a closer look.
+results="$work/results.txt"
 : >"$results"
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -32,7 +34,7 @@ store_sign_in() {
   clear_keychain
   local key
   for key in device_id access_token auth_user; do
-    printf '%s' "${stored[$key]}" | secret-tool store --label="Ostrevin $key" server Ostrevin user "$key" type plaintext
+    printf '%s' "${stored[$key]}" | secret-tool store --label=Ostrevin xdg:schema org.qt.keychain server Ostrevin user "$key" type plaintext
   done
 }
 
@@ -56,9 +58,11 @@ run() {
   [ "$renderer" = software ] && env_=(QT_QUICK_BACKEND=software)
   local output
   if ! output="$(env "${env_[@]}" timeout 90 "$bin/ostrevin_bench_launch" "$@" 2>>"$work/stderr")"; then
-    echo "bench: run failed: $renderer $subject (see below)" >&2
-    tail -n 20 "$work/stderr" >&2
-    return 1
+    # A failed run is reported and left out; the table shows how many runs it had.
+    echo "bench: run failed: $renderer $subject:" >&2
+    tail -n 5 "$work/stderr" >&2
+    failures=$((failures + 1))
+    return 0
   fi
   [ "$record" = 1 ] || return 0
   printf '%s\n' "$output" | awk -v r="$renderer" -v s="$subject" 'NF == 2 { print r, s, $1, $2 }' >>"$results"
@@ -83,9 +87,11 @@ one_round() {
 # Warm-up: fills the file caches and leaves a sign-in made by the program itself in
 # the keychain, which the "stored sign-in" runs then start from.
 record=0
+failures=0
 clear_keychain
 run default warmup empty "$bin/ostrevin_bench_host" signin 2
 remember_sign_in
+failures=0
 one_round
 record=1
 for ((i = 1; i <= rounds; i++)); do
@@ -99,14 +105,17 @@ sizes="$work/sizes"
 : >"$sizes"
 for file in bin/pelmark_frontend lib/libApp.so lib/libOstrevinEmbedding.so lib/libostrevin_device_facts.so \
             lib/libostrevin_secure_store.so bin/ostrevin_bench_floor; do
-  strip -o "$work/stripped" "$build/$file"
-  echo "$(basename "$file") $(stat -c %s "$work/stripped")" >>"$sizes"
+  if strip -o "$work/stripped" "$build/$file" 2>/dev/null; then
+    echo "$(basename "$file") $(stat -c %s "$work/stripped")" >>"$sizes"
+  fi
 done
 
 # ---- the table ------------------------------------------------------------------------
 {
   echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) RAM"
   echo "date: $(date -u '+%Y-%m-%d %H:%M UTC'); load average before $load_before, after $load_after"
-  echo "runs: $rounds interleaved rounds after one warm-up round; medians; sign-in: $signin_rounds sign-ins per process (the first, then warm)"
+  echo "runs: $rounds interleaved rounds after one warm-up round; medians; sign-in: $signin_rounds sign-ins per process (the first, then warm); failed runs: $failures"
 } >"$work/header"
-sort -k1,1 -k2,2 -k3,3 -k4,4g "$results" | awk -f "$here/table.awk" -v header="$work/header" -v sizes="$sizes"
+sort -k1,1 -k2,2 -k3,3 -k4,4g "$results" | awk -f "$here/table.awk" -v header="$work/header" -v sizes="$sizes" \
+  | tee "$work/table.md"
+rm -f "$work/stripped"

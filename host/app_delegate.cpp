@@ -1,6 +1,7 @@
 #include "host/app_delegate.h"
 
 #include "host/main_window.h"
+#include "host/scene_graph_choice.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -25,8 +26,10 @@ void AppDelegate::applicationDidFinishLaunching()
     file.open(QIODevice::ReadOnly);
     const QJsonObject interface = QJsonDocument::fromJson(file.readAll()).object();
 
-    // The style must be chosen before the engine first loads Qt Quick Controls.
+    // The style must be chosen before the engine first loads Qt Quick Controls, and the
+    // renderer before the first window is made.
     QQuickStyle::setStyle(interface.value(QStringLiteral("style")).toString());
+    chooseSceneGraphBackend();
     m_window = MainWindow::fromInterface(interface);
     m_window->show();
 }

@@ -24,6 +24,7 @@ BackendProcess::BackendProcess(const QStringList &arguments)
     const QDeadlineTimer deadline(kStartTimeoutMs);
     while (!m_out.contains('\n') && m_process.state() == QProcess::Running && !deadline.hasExpired()) {
         m_process.waitForReadyRead(int(qMin<qint64>(200, qMax<qint64>(1, deadline.remainingTime()))));
+        collect();
     }
     const QString firstLine = QString::fromUtf8(m_out.left(m_out.indexOf('\n')));
     const auto match = QRegularExpression(R"(^listening on 127\.0\.0\.1:(\d+)$)").match(firstLine);

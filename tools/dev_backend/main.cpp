@@ -46,6 +46,13 @@ int run(const Options &options)
 
     httplib::Server server;
     server.set_payload_max_length(kMaxBodyBytes);
+    // SO_REUSEADDR rather than the library's SO_REUSEPORT: a fixed port is free again
+    // as soon as its last connections are only waiting out TIME_WAIT, yet a second
+    // server on a port that is still listened on fails instead of sharing it.
+    server.set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     const std::string host = "127.0.0.1";
     int port = options.port;
     if (port == 0)

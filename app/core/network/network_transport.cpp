@@ -79,21 +79,30 @@ void NetworkTransport::LaterDeleter::operator()(QObject *object) const
 
 NetworkTransport::NetworkTransport(QString baseUrl, std::chrono::milliseconds connectTimeout,
                                    std::chrono::milliseconds receiveTimeout)
-    : m_baseUrl(std::move(baseUrl)), m_connectTimeout(connectTimeout), m_receiveTimeout(receiveTimeout),
-      m_manager(new QNetworkAccessManager)
+    : m_baseUrl(std::move(baseUrl)), m_connectTimeout(connectTimeout), m_receiveTimeout(receiveTimeout)
 {
-    useSystemProxies();
-    m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 NetworkTransport::~NetworkTransport() = default;
+
+QNetworkAccessManager &NetworkTransport::manager()
+{
+    // Made with the first request, not with the client: a start that ends on a screen
+    // waiting for the user never needs the network stack (about a megabyte resident).
+    if (!m_manager) {
+        useSystemProxies();
+        m_manager.reset(new QNetworkAccessManager);
+        m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    }
+    return *m_manager;
+}
 
 QCoro::Task<TransportResult> NetworkTransport::send(std::shared_ptr<NetworkTransport> transport, HttpRequest request)
 {
     const QNetworkRequest outgoing = networkRequestFor(transport->m_baseUrl, request);
     const QByteArray body = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
     const std::unique_ptr<QNetworkReply, LaterDeleter> reply(
-        transport->m_manager->sendCustomRequest(outgoing, request.method, body));
+        transport->manager().sendCustomRequest(outgoing, request.method, body));
     const auto *timeouts = new ReplyTimeouts(reply.get(), transport->m_connectTimeout, transport->m_receiveTimeout);
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);

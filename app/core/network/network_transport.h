@@ -37,6 +37,8 @@ private:
         void operator()(QObject *object) const;
     };
 
+    QNetworkAccessManager &manager();
+
     QString m_baseUrl;
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_receiveTimeout;

@@ -1,5 +1,7 @@
 #include "app/core/network/response_decoding.h"
 
+#include "app/core/network/json_parse.h"
+
 namespace ostrevin {
 
 bool isJsonContentType(const QString &contentType)
@@ -19,7 +21,7 @@ ResponseBody decodeBody(const QByteArray &bytes, const QString &contentType)
         return QString::fromUtf8(bytes);
     if (bytes.isEmpty())
         return std::monostate{};
-    return Json::parse(bytes.begin(), bytes.end());
+    return parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 } // namespace ostrevin

@@ -12,7 +12,7 @@ bool isJsonContentType(const QString &contentType);
 
 // A JSON body becomes its value (an empty one: nothing), any other body UTF-8 text
 // with malformed sequences replaced. Throws nlohmann's parse_error when a JSON body
-// does not parse.
+// does not parse (see parseJson).
 ResponseBody decodeBody(const QByteArray &bytes, const QString &contentType);
 
 } // namespace ostrevin

@@ -8,8 +8,14 @@ namespace ostrevin {
 void FontRegistry::registerShippedFonts(const QString &folder)
 {
     const QDir dir(folder);
-    for (const QString &name : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(dir.filePath(name));
+    // Suffixes are compared by hand: name filters would compile regular expressions,
+    // which loads the regex engine's code at start for nothing else.
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        const bool font = name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive);
+        if (font)
+            QFontDatabase::addApplicationFont(dir.filePath(name));
+    }
 }
 
 } // namespace ostrevin

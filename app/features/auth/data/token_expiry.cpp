@@ -1,5 +1,7 @@
 #include "app/features/auth/data/token_expiry.h"
 
+#include "app/core/network/json_parse.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
@@ -66,7 +68,7 @@ bool isTokenExpired(const QString &token, std::chrono::system_clock::time_point 
     Json payload;
     try {
         // The reader accepts only well-formed UTF-8.
-        payload = Json::parse(bytes->toStdString());
+        payload = parseJson(bytes->toStdString());
     } catch (const Json::exception &) {
         return false;
     }

@@ -66,18 +66,31 @@ struct Rig {
     std::shared_ptr<ApiClient> client;
 };
 
-// Decides at once, then keeps running for much longer than any test.
+// Decides at once, then keeps running (for an hour) until the test lets it end, so
+// that no hook is left suspended when the test is over.
 class LingeringInterceptor : public Interceptor {
 public:
+    struct Hook {
+        QTimer timer;
+        bool ended = false;
+    };
+
     QCoro::Task<> onRequest(HttpRequest request, RequestHandler handler) override
     {
+        const std::shared_ptr<Hook> hook = m_hook;
         request.setHeader(QString("X-Seen"), QString("yes"));
         handler.next(std::move(request));
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(1h);
-        co_await timer;
+        hook->timer.setSingleShot(true);
+        hook->timer.start(1h);
+        co_await hook->timer;
+        hook->ended = true;
     }
+
+    bool ended() const { return m_hook->ended; }
+    void end() { m_hook->timer.start(0); }
+
+private:
+    std::shared_ptr<Hook> m_hook = std::make_shared<Hook>();
 };
 
 // A listening socket whose queue of pending connections is full: the system drops
@@ -376,9 +389,13 @@ private slots:
     void theClientWaitsForTheDecisionNotForTheHook()
     {
         Rig rig;
-        rig.client->addInterceptor(std::make_shared<LingeringInterceptor>());
+        const auto lingering = std::make_shared<LingeringInterceptor>();
+        rig.client->addInterceptor(lingering);
         test::await(rig.post());
         QCOMPARE(rig.server.requests().first().header("X-Seen"), QByteArray("yes"));
+        QVERIFY(!lingering->ended());
+        lingering->end();
+        QTRY_VERIFY(lingering->ended());
     }
 
     void aHookThatEndsWithoutDecidingEndsTheRequest()

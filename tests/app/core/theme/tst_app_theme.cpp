@@ -158,7 +158,8 @@ void TestAppTheme::textStyles()
     QFETCH(qreal, lineHeight);
     QFETCH(qreal, letterSpacing);
 
-    const TextStyle &style = styleNamed(AppTheme::light().textTheme, QString::fromLatin1(QTest::currentDataTag()));
+    const AppTheme theme = AppTheme::light();
+    const TextStyle &style = styleNamed(theme.textTheme, QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(style.family, family);
     QCOMPARE(style.size, size);
     QCOMPARE(style.weight, weight);

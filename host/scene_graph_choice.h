@@ -1,0 +1,16 @@
+#pragma once
+
+namespace ostrevin {
+
+// Picks Qt Quick's renderer before the first window is made. Where the machine has no
+// graphics hardware, OpenGL is only Mesa's software rasteriser (llvmpipe): starting it
+// loads LLVM and compiles shaders, which costs more time and memory at start than the
+// whole rest of the window, and every frame is still drawn by the CPU. Qt Quick's own
+// software renderer draws the program's screens (no shader effects) with QPainter for
+// far less. Everywhere else Qt's own choice stands.
+void chooseSceneGraphBackend();
+
+// True when the machine shows no sign of graphics hardware a driver could use.
+bool hasNoGraphicsHardware();
+
+} // namespace ostrevin
