@@ -34,10 +34,13 @@ run_app() {
     sleep 0.1
   done
   [ -n "$wid" ] || fail "the window did not appear"
-  sleep 1.5
+  wait_for '[ -n "$(stored device_id)" ]' || fail "no device id was stored"
+  sleep 2
   xdotool windowfocus --sync "$wid"
 }
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+keys() { xdotool key --delay 80 "$@"; sleep 0.8; }
+# Polls a condition for up to 30 s: sanitizer builds are several times slower.
+wait_for() { for _ in $(seq 150); do eval "$1" && return 0; sleep 0.2; done; return 1; }
 type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
 requests() { grep -c "^$1 $2 " "$work/backend.err" || true; }
 stored() { secret-tool lookup server Ostrevin user "$1" 2>/dev/null || true; }
@@ -52,8 +55,9 @@ type_text 'Teszt Anna'; keys Return
 type_text "  $email  "; keys Return
 type_text "$password"; keys Return
 type_text "$password"; keys Return
-sleep 1.5
-[ "$(requests POST /auth/register)" = 1 ] || fail "no registration reached the backend"
+wait_for '[ "$(requests POST /auth/register)" = 1 ]' || fail "no registration reached the backend"
+wait_for 'grep -q "/auth/verify?token=" "$work/backend.out"' || true
+sleep 1
 link=$(grep -o 'http://[^ ]*/auth/verify?token=[^ ]*' "$work/backend.out" | tail -1)
 [ -n "$link" ] || fail "the backend printed no confirmation link"
 curl -fsS "$link" >/dev/null
@@ -62,8 +66,8 @@ curl -fsS "$link" >/dev/null
 keys Return
 type_text "$email"; keys Return
 type_text "$password"; keys Return
-sleep 1.5
-[ "$(requests POST /auth/login)" = 1 ] || fail "no sign-in reached the backend"
+wait_for '[ "$(requests POST /auth/login)" = 1 ]' || fail "no sign-in reached the backend"
+wait_for '[ -n "$(stored auth_user)" ]' || true
 token=$(stored access_token)
 [ -n "$token" ] || fail "no token in the keychain after signing in"
 [ -n "$(stored auth_user)" ] || fail "no user record in the keychain after signing in"
@@ -74,9 +78,12 @@ run_app
 [ "$(requests POST /auth/login)" = 1 ] || fail "the restart sent a request"
 [ "$(stored device_id)" = "$device_id" ] || fail "the device id changed across runs"
 
-# Home: the sign-out button has the focus.
-keys Return
-sleep 1
+# Home: the sign-out button has the focus. A slow start may not show home yet; Return
+# on the splash does nothing, so press again until the sign-out happened.
+for _ in 1 2 3 4 5; do
+  keys Return
+  for _ in $(seq 15); do [ -z "$(stored access_token)" ] && break 2; sleep 0.2; done
+done
 [ -z "$(stored access_token)" ] || fail "sign-out left the token"
 [ -z "$(stored auth_user)" ] || fail "sign-out left the user record"
 [ "$(stored device_id)" = "$device_id" ] || fail "sign-out touched the device id"
