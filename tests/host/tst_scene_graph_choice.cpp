@@ -1,5 +1,6 @@
-// The renderer the host picks: on a machine without graphics hardware the window
-// draws with Qt Quick's software renderer rather than OpenGL on a software rasteriser.
+// The renderer the host asks for: on a machine without graphics hardware, Qt Quick's
+// software renderer rather than OpenGL on a software rasteriser; elsewhere nothing,
+// so that Qt's own choice stands.
 #include "host/app_delegate.h"
 #include "host/scene_graph_choice.h"
 
@@ -13,16 +14,31 @@ class TstSceneGraphChoice : public QObject {
     Q_OBJECT
 
 private slots:
-    void windowDrawsWithTheSoftwareRendererWithoutGraphicsHardware()
+    void initTestCase()
+    {
+        // Only the host's own request may name the renderer here.
+        qunsetenv("QT_QUICK_BACKEND");
+        qunsetenv("QMLSCENE_DEVICE");
+    }
+
+    // Before any window exists the request is all there is to see: once a window is
+    // made, Qt reports the renderer it fell back to as well.
+    void asksForTheSoftwareRendererOnlyWithoutGraphicsHardware()
+    {
+        QVERIFY(QGuiApplication::topLevelWindows().isEmpty());
+        QCOMPARE(QQuickWindow::sceneGraphBackend(), QString());
+        ostrevin::chooseSceneGraphBackend();
+        QCOMPARE(QQuickWindow::sceneGraphBackend(),
+                 ostrevin::hasNoGraphicsHardware() ? QString("software") : QString());
+    }
+
+    void hostWindowDrawsWithTheChosenRenderer()
     {
         if (!ostrevin::hasNoGraphicsHardware())
             QSKIP("this machine has graphics hardware: Qt's own choice stands");
         ostrevin::AppDelegate delegate(qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
         delegate.applicationDidFinishLaunching();
-        QQuickWindow *window = nullptr;
-        for (QWindow *candidate : QGuiApplication::topLevelWindows())
-            if ((window = qobject_cast<QQuickWindow *>(candidate)))
-                break;
+        auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::topLevelWindows().value(0));
         QVERIFY(window);
         QSignalSpy frames(window, &QQuickWindow::frameSwapped);
         QVERIFY(frames.wait(10000));
