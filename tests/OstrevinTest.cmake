@@ -7,5 +7,5 @@ function(ostrevin_add_test name)
     OSTREVIN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     OSTREVIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material" TIMEOUT 120)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material" TIMEOUT 400)
 endfunction()

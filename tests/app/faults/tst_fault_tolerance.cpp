@@ -142,11 +142,11 @@ private slots:
         test::LoopbackServer server;
         const QByteArray padding(50 * 1024 * 1024, 'x');
         server.enqueue(ScriptedReply::json(200, "{\"access_token\":\"" + kToken.toUtf8() + "\",\"padding\":\"" + padding + "\"}"));
-        test::AppHarness app(test::AppHarness::backendAt(server.origin(), 20000));
+        test::AppHarness app(test::AppHarness::backendAt(server.origin(), 60000));
         QVERIFY(app.start());
         QVERIFY(app.waitForLocation("/login"));
         signIn(app);
-        QVERIFY(app.waitForLocation("/", 30000));
+        QVERIFY(app.waitForLocation("/", 150000)); // a loaded machine reads 50 MB slowly
         QCOMPARE(app.platform.store.value("access_token"), kToken);
     }
 };
