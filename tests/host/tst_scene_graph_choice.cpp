@@ -5,10 +5,23 @@
 #include "host/scene_graph_choice.h"
 
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+
+// Pages are placed in the item tree, not always under their visual parent as QObjects.
+static bool hasItem(const QQuickItem *item, QLatin1String objectName)
+{
+    if (item->objectName() == objectName)
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [objectName](const QQuickItem *child) { return hasItem(child, objectName); });
+}
 
 class TstSceneGraphChoice : public QObject {
     Q_OBJECT
@@ -43,6 +56,15 @@ private slots:
         QSignalSpy frames(window, &QQuickWindow::frameSwapped);
         QVERIFY(frames.wait(10000));
         QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        // The first frame is the splash; the window goes only once the start-up has
+        // settled on a screen, so nothing of it is still waiting for an answer.
+        const auto settled = [window] {
+            for (const char *name : {"emailField", "logoutButton", "retryButton"})
+                if (hasItem(window->contentItem(), QLatin1String(name)))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
     }
 };
 
