@@ -17,6 +17,8 @@ debs=(
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   # fonts: emoji and the filled icon font
   fonts-noto-color-emoji fonts-material-design-icons-iconfont
+  # cuts the shipped icon fonts down to the icons used
+  python3-fonttools
   # tests: display, session bus, keychain daemon
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools at-spi2-core xdotool curl
 )

@@ -8,7 +8,10 @@
 #include <QFontInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -60,6 +63,8 @@ private slots:
     void buttons();
     void fontsResolveToShippedFamilies_data();
     void fontsResolveToShippedFamilies();
+    void iconsDrawAsOneGlyph_data();
+    void iconsDrawAsOneGlyph();
     void qmlSingleton_data();
     void qmlSingleton();
     void missingFontsFallBack();
@@ -256,6 +261,38 @@ void TestAppTheme::fontsResolveToShippedFamilies()
     QCOMPARE(label.weight(), 600);
     QVERIFY(fonts::isInstalled(fonts::symbolsOutlined));
     QVERIFY(fonts::isInstalled(fonts::symbolsRounded));
+}
+
+// The shipped icon fonts keep only the icons the screens use; each of them must still
+// turn from its name into its one glyph rather than be spelled out or dropped.
+void TestAppTheme::iconsDrawAsOneGlyph_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("rounded");
+    for (const char *name : {"mail", "lock", "person", "visibility", "visibility_off", "logout", "mark_email_read",
+                             "mark_email_unread"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+    QTest::newRow("bolt (rounded)") << u"bolt"_qs << true;
+    QTest::newRow("check (rounded)") << u"check"_qs << true;
+}
+
+void TestAppTheme::iconsDrawAsOneGlyph()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, rounded);
+
+    const QString family = fonts::candidates(rounded ? fonts::symbolsRounded : fonts::symbolsOutlined).constFirst();
+    QFont font(family);
+    font.setPixelSize(24);
+    QTextLayout layout(name, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().rawFont().familyName(), family);
+    QCOMPARE(runs.first().glyphIndexes().size(), 1);
+    QVERIFY(runs.first().glyphIndexes().first() != 0); // not the missing-glyph box
 }
 
 void TestAppTheme::qmlSingleton_data()
