@@ -7,8 +7,9 @@ import QtQuick.Shapes
 // a spinner costs, in the program's style, size and background.
 //   "first-frame", "idle": the spinner is Material's BusyIndicator (running only for
 //   the first frame, so the idle window is static);
-//   "spinner": a Material-like arc drawn with a Shape and moved by a 16 ms Timer,
-//   so at most about 60 frames per second;
+//   "spinner": a Material-like arc drawn with a Shape and moved by a 16 ms Timer:
+//   about 62 changes a second (Qt's software renderer draws two frames for each
+//   change of a Shape's path; the table counts the floor at 60 frames then);
 //   "busy": the stock BusyIndicator running, paced only by the render loop.
 Window {
     id: window

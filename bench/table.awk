@@ -59,9 +59,15 @@ END {
 
         sp[r] = m(r, "program_splash", "fps"); spc[r] = m(r, "program_splash", "cpu_ms_5s")
         fsp[r] = m(r, "floor_spinner", "fps"); fspc[r] = m(r, "floor_spinner", "cpu_ms_5s")
-        cell_sp[r] = sprintf("%.1f fps, %s (%s), %s a frame", sp[r], ms(spc[r]), ratio(spc[r], fspc[r]), perframe(spc[r], sp[r]))
-        ok_sp[r] = sp[r] != "" && sp[r] <= 60.5 && spc[r] <= 1.2 * fspc[r]
+        # The floor's spinner counts at 60 frames per second at most: on the software
+        # renderer a Shape draws two frames for each change of its path, so its 16 ms
+        # timer gives about 125; its CPU is then scaled to 60 of its own frames.
+        capped[r] = (fsp[r] != "" && fsp[r] > 60.5) ? fspc[r] * 60 / fsp[r] : fspc[r]
+        cell_sp[r] = sprintf("%.1f fps, %s (%s), %s a frame", sp[r], ms(spc[r]), ratio(spc[r], capped[r]), perframe(spc[r], sp[r]))
+        ok_sp[r] = sp[r] != "" && sp[r] <= 60.5 && spc[r] <= 1.2 * capped[r]
         cell_fsp[r] = sprintf("%.1f fps, %s, %s a frame", fsp[r], ms(fspc[r]), perframe(fspc[r], fsp[r]))
+        if (capped[r] != fspc[r])
+            cell_fsp[r] = cell_fsp[r] sprintf("; at 60 fps: %s", ms(capped[r]))
         if (has(r, "floor_busy", "fps"))
             cell_busy[r] = sprintf("%.1f fps, %s", m(r, "floor_busy", "fps"), ms(m(r, "floor_busy", "cpu_ms_5s")))
 
@@ -83,7 +89,7 @@ END {
     row("Idle anonymous memory (RssAnon): form vs floor", cell_an[d], cell_an[s], "", "", "")
     row("Static sign-in form, 5 s: frames, CPU (of one core)", cell_static[d], cell_static[s], "0 frames, < 0.5 %", verdict(ok_static[d]), verdict(ok_static[s]))
     row("Floor idle, 5 s: frames, CPU", cell_fidle[d], cell_fidle[s], "", "", "")
-    row("Splash spinner, 5 s: frame rate, CPU (× floor spinner)", cell_sp[d], cell_sp[s], "≤ 60 fps, ≤ 1.2× floor", verdict(ok_sp[d]), verdict(ok_sp[s]))
+    row("Splash spinner, 5 s: frame rate, CPU (× floor spinner at ≤ 60 fps)", cell_sp[d], cell_sp[s], "≤ 60 fps, ≤ 1.2× floor", verdict(ok_sp[d]), verdict(ok_sp[s]))
     row("Floor spinner (Shape moved by a 16 ms Timer), 5 s: frame rate, CPU", cell_fsp[d], cell_fsp[s], "", "", "")
     if (cell_busy[d] != "")
         row("Floor BusyIndicator uncapped, 5 s: frame rate, CPU", cell_busy[d], cell_busy[s], "", "", "")
