@@ -2,7 +2,7 @@
 # The benchmark: installs what is missing, builds Release with the bench targets
 # (build/release) and prints one table comparing the program with the floor program
 # on the default and the software renderer, under Xvfb, with a private keychain.
-#   bench/run.sh                 10 measured rounds (about 25 minutes on 2 cores)
+#   bench/run.sh                 10 measured rounds (about 20 minutes on 2 cores)
 #   BENCH_ROUNDS=3 bench/run.sh  fewer rounds
 #   BENCH_EXTRA=1 bench/run.sh   also the floor's stock BusyIndicator, uncapped
 # The sign-in runs need 127.0.0.1:7015 (the backend address the program is built
