@@ -2,6 +2,7 @@
 // the test session) and closes it while a sign-in request is still waiting for the
 // backend: the program must end at once, without waiting for the request.
 #include "host/app_delegate.h"
+#include "tests/host/window_lookup.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,27 +15,8 @@
 
 #include <functional>
 
-namespace {
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-QQuickWindow *mainWindow()
-{
-    for (QWindow *window : QGuiApplication::topLevelWindows())
-        if (auto *quick = qobject_cast<QQuickWindow *>(window))
-            return quick;
-    return nullptr;
-}
-} // namespace
+using ostrevin::test::findVisibleItem;
+using ostrevin::test::mainWindow;
 
 class TstHostLifecycle : public QObject {
     Q_OBJECT
@@ -63,10 +45,10 @@ private slots:
         QCOMPARE(window->title(), QString("Ostrevin"));
 
         QQuickItem *email = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (email = findItem(window->contentItem(), "emailField")); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return (email = findVisibleItem(window->contentItem(), "emailField")); }, 20000));
         email->setProperty("text", "anna@pelda.hu");
-        findItem(window->contentItem(), "passwordField")->setProperty("text", "titkos-jelszo");
-        QMetaObject::invokeMethod(findItem(window->contentItem(), "loginButton"), "activated");
+        findVisibleItem(window->contentItem(), "passwordField")->setProperty("text", "titkos-jelszo");
+        QMetaObject::invokeMethod(findVisibleItem(window->contentItem(), "loginButton"), "activated");
         QTRY_COMPARE_WITH_TIMEOUT(requests, 1, 10000);
 
         QElapsedTimer elapsed;

@@ -3,25 +3,13 @@
 // so that Qt's own choice stands.
 #include "host/app_delegate.h"
 #include "host/scene_graph_choice.h"
+#include "tests/host/window_lookup.h"
 
 #include <QGuiApplication>
-#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <algorithm>
-
-// Pages are placed in the item tree, not always under their visual parent as QObjects.
-static bool hasItem(const QQuickItem *item, QLatin1String objectName)
-{
-    if (item->objectName() == objectName)
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(),
-                       [objectName](const QQuickItem *child) { return hasItem(child, objectName); });
-}
 
 class TstSceneGraphChoice : public QObject {
     Q_OBJECT
@@ -60,7 +48,7 @@ private slots:
         // settled on a screen, so nothing of it is still waiting for an answer.
         const auto settled = [window] {
             for (const char *name : {"emailField", "logoutButton", "retryButton"})
-                if (hasItem(window->contentItem(), QLatin1String(name)))
+                if (ostrevin::test::findVisibleItem(window->contentItem(), QString::fromLatin1(name)))
                     return true;
             return false;
         };

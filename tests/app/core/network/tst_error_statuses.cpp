@@ -2,7 +2,7 @@
 // status and body, whatever name Qt files the status under.
 #include "app/core/network/api_client.h"
 #include "app/core/network/api_exception.h"
-#include "tests/support/await.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/loopback_server.h"
 
 #include <QTest>
@@ -29,15 +29,11 @@ private slots:
         BaseOptions options;
         options.endpoint.baseUrl = server.origin();
         const ApiClient client(options);
-        try {
-            test::await(client.post("/auth/login", Json::object()));
-            QFAIL("expected a failure");
-        } catch (const HttpError &error) {
-            QCOMPARE(int(error.kind), int(HttpErrorKind::badResponse));
-            const ApiException mapped = ApiException::fromHttpError(error);
-            QCOMPARE(mapped.statusCode.value_or(-1), status);
-            QCOMPARE(mapped.message, QString("A szerver üzenete."));
-        }
+        const auto error = test::failureOf<HttpError>(client.post("/auth/login", Json::object()));
+        QCOMPARE(int(error.kind), int(HttpErrorKind::badResponse));
+        const ApiException mapped = ApiException::fromHttpError(error);
+        QCOMPARE(mapped.statusCode.value_or(-1), status);
+        QCOMPARE(mapped.message, QString("A szerver üzenete."));
     }
 };
 

@@ -9,7 +9,7 @@
 #include "app/core/storage/user_record.h"
 #include "app/features/auth/data/models/user.h"
 #include "app/features/auth/data/token_expiry.h"
-#include "tests/support/await.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/loopback_server.h"
 
 #include <QTest>
@@ -96,16 +96,12 @@ private slots:
         BaseOptions options;
         options.endpoint.baseUrl = server.origin();
         const ApiClient client(options);
-        try {
-            test::await(client.post("/auth/login", Json::object()));
-            QFAIL("expected a failure");
-        } catch (const HttpError &error) {
-            QCOMPARE(int(error.kind), int(HttpErrorKind::unknown));
-            QVERIFY(!error.response);
-            const ApiException mapped = ApiException::fromHttpError(error);
-            QCOMPARE(mapped.message, QString("Ismeretlen hiba történt."));
-            QVERIFY(!mapped.statusCode);
-        }
+        const auto error = test::failureOf<HttpError>(client.post("/auth/login", Json::object()));
+        QCOMPARE(int(error.kind), int(HttpErrorKind::unknown));
+        QVERIFY(!error.response);
+        const ApiException mapped = ApiException::fromHttpError(error);
+        QCOMPARE(mapped.message, QString("Ismeretlen hiba történt."));
+        QVERIFY(!mapped.statusCode);
     }
 
     void anErrorBodyAtTheLimitStillGivesItsMessage()
