@@ -12,14 +12,17 @@ namespace ostrevin::keychain {
 inline const QString kServiceName = QStringLiteral("Ostrevin");
 
 struct Failure {
-    QString code;    // no_backend, access_denied, other
+    // no_backend, access_denied, locked (present but not readable, or not confirmed
+    // absent), timeout, other
+    QString code;
     QString message; // what failed; never carries the value
 };
 
 using ReadDone = std::function<void(std::optional<QString> value, std::optional<Failure>)>;
 using Done = std::function<void(std::optional<Failure>)>;
 
-// One asynchronous keychain operation each; `done` runs later on the event loop.
+// One asynchronous keychain operation each; `done` runs once, later, on the event
+// loop. None of them has a time-out of its own: OperationQueue adds it.
 void read(const QString &key, ReadDone done);
 void write(const QString &key, const QString &value, Done done);
 void remove(const QString &key, Done done);

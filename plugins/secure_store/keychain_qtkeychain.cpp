@@ -1,11 +1,8 @@
 // The keychain through QtKeychain: Secret Service (gnome-keyring, KWallet) on Linux.
 #include "plugins/secure_store/keychain_backend.h"
+#include "plugins/secure_store/secret_service_items.h"
 
 #include <qt6keychain/keychain.h>
-
-#include <QTimer>
-
-#include <memory>
 
 namespace ostrevin::keychain {
 
@@ -26,24 +23,23 @@ std::optional<Failure> failureOf(const QKeychain::Job &job, const char *operatio
                              .arg(QLatin1String(operation), key, job.errorString())};
 }
 
-// A keychain that never answers (a Secret Service with no prompter for a locked
-// collection, a bus that went away) must not leave the caller waiting for ever: after
-// this long the call fails, and a late answer is dropped. Long enough for the user to
-// answer an unlock prompt.
-constexpr int kJobTimeoutMs = 120000;
-
-// Calls `done` once: with the job's own outcome, or with a time-out failure.
-template <typename Done>
-auto once(QKeychain::Job *job, const QString &key, const char *operation, Done done)
+// libsecret reports a locked item as missing: only an item that the Secret Service
+// confirms is not there, locked or not, counts as absent.
+std::optional<Failure> unlessAbsent(const ItemPresence &presence, const char *operation, const QString &key)
 {
-    auto pending = std::make_shared<Done>(std::move(done));
-    QTimer::singleShot(kJobTimeoutMs, job, [pending, key, operation] {
-        if (auto finish = std::exchange(*pending, nullptr))
-            finish(Failure{QStringLiteral("timeout"),
-                            QStringLiteral("keychain %1 of \"%2\" got no answer (is the keychain locked?)")
-                                .arg(QLatin1String(operation), key)});
-    });
-    return pending;
+    const QString what = QStringLiteral("keychain %1 of \"%2\"").arg(QLatin1String(operation), key);
+    switch (presence.kind) {
+    case ItemPresence::None: return std::nullopt;
+    case ItemPresence::Locked:
+        return Failure{QStringLiteral("locked"), what + QStringLiteral(" failed: the keychain is locked")};
+    case ItemPresence::Unlocked:
+        return Failure{QStringLiteral("locked"),
+                       what + QStringLiteral(" failed: the Secret Service still lists the entry")};
+    case ItemPresence::Unknown: break;
+    }
+    return Failure{QStringLiteral("locked"),
+                   what + QStringLiteral(" failed: the Secret Service could not confirm that it holds nothing (%1)")
+                              .arg(presence.error)};
 }
 
 template <typename JobT>
@@ -60,18 +56,15 @@ JobT *makeJob(const QString &key)
 void read(const QString &key, ReadDone done)
 {
     auto *job = makeJob<QKeychain::ReadPasswordJob>(key);
-    auto pending = once(job, key, "read", std::function<void(std::optional<Failure>)>());
-    auto reader = std::make_shared<ReadDone>(std::move(done));
-    *pending = [reader](std::optional<Failure> failure) { (*reader)(std::nullopt, failure); };
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, pending, reader] {
-        if (!std::exchange(*pending, nullptr))
-            return; // timed out already
-        if (job->error() == QKeychain::EntryNotFound)
-            (*reader)(std::nullopt, std::nullopt);
-        else if (auto failure = failureOf(*job, "read", key))
-            (*reader)(std::nullopt, failure);
-        else
-            (*reader)(job->textData(), std::nullopt);
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, done = std::move(done)] {
+        if (job->error() != QKeychain::EntryNotFound) {
+            auto failure = failureOf(*job, "read", key);
+            done(failure ? std::nullopt : std::optional(job->textData()), failure);
+            return;
+        }
+        findItems(key, [key, done](const ItemPresence &presence) {
+            done(std::nullopt, unlessAbsent(presence, "read", key));
+        });
     });
     job->start();
 }
@@ -80,22 +73,22 @@ void write(const QString &key, const QString &value, Done done)
 {
     auto *job = makeJob<QKeychain::WritePasswordJob>(key);
     job->setTextData(value);
-    auto pending = once(job, key, "write", std::move(done));
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, pending] {
-        if (auto finish = std::exchange(*pending, nullptr))
-            finish(failureOf(*job, "write", key));
-    });
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [job, key, done = std::move(done)] { done(failureOf(*job, "write", key)); });
     job->start();
 }
 
 void remove(const QString &key, Done done)
 {
     auto *job = makeJob<QKeychain::DeletePasswordJob>(key);
-    auto pending = once(job, key, "delete", std::move(done));
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, pending] {
-        // Deleting a key that holds nothing is a success.
-        if (auto finish = std::exchange(*pending, nullptr))
-            finish(job->error() == QKeychain::EntryNotFound ? std::nullopt : failureOf(*job, "delete", key));
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, done = std::move(done)] {
+        if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
+            done(failureOf(*job, "delete", key));
+            return;
+        }
+        // Deleting a key that holds nothing is a success, but a locked item that
+        // libsecret skipped is still there.
+        findItems(key, [key, done](const ItemPresence &presence) { done(unlessAbsent(presence, "delete", key)); });
     });
     job->start();
 }

@@ -1,21 +1,26 @@
 #include "plugins/secure_store/secure_store_plugin.h"
 
 #include "plugins/secure_store/keychain_backend.h"
+#include "plugins/secure_store/keychain_queue.h"
 
 #include <QVariantMap>
+
+#include <memory>
 
 namespace ostrevin {
 
 namespace {
-void answer(const MethodReply &reply, const std::optional<keychain::Failure> &failure, QVariant value = {})
+using keychain::Outcome;
+
+void answer(const MethodReply &reply, const Outcome &outcome)
 {
-    if (failure)
-        reply.error(failure->code, failure->message);
+    if (outcome.failure)
+        reply.error(outcome.failure->code, outcome.failure->message);
     else
-        reply.success(std::move(value));
+        reply.success(outcome.value ? QVariant(*outcome.value) : QVariant());
 }
 
-void handle(const MethodCall &call, MethodReply reply)
+void handle(keychain::OperationQueue &queue, const MethodCall &call, const MethodReply &reply)
 {
     const QVariantMap args = call.arguments.toMap();
     const QString key = args.value(QStringLiteral("key")).toString();
@@ -23,19 +28,32 @@ void handle(const MethodCall &call, MethodReply reply)
         reply.error(QStringLiteral("bad_arguments"), QStringLiteral("a key is required"));
         return;
     }
+    const auto done = [reply](Outcome outcome) { answer(reply, outcome); };
+    const QString quoted = QLatin1Char('"') + key + QLatin1Char('"');
     if (call.method == QLatin1String("read")) {
-        keychain::read(key, [reply](std::optional<QString> value, std::optional<keychain::Failure> failure) {
-            answer(reply, failure, value ? QVariant(*value) : QVariant());
-        });
+        queue.enqueue(QStringLiteral("read of ") + quoted, [key](const keychain::OperationQueue::Finish &finish) {
+            keychain::read(key, [finish](std::optional<QString> value, std::optional<keychain::Failure> failure) {
+                finish(Outcome{std::move(value), std::move(failure)});
+            });
+        }, done);
     } else if (call.method == QLatin1String("write")) {
         const QVariant value = args.value(QStringLiteral("value"));
         if (value.typeId() != QMetaType::QString) {
             reply.error(QStringLiteral("bad_arguments"), QStringLiteral("write needs a text value"));
             return;
         }
-        keychain::write(key, value.toString(), [reply](std::optional<keychain::Failure> failure) { answer(reply, failure); });
+        queue.enqueue(QStringLiteral("write of ") + quoted,
+                      [key, text = value.toString()](const keychain::OperationQueue::Finish &finish) {
+                          keychain::write(key, text, [finish](std::optional<keychain::Failure> failure) {
+                              finish(Outcome{std::nullopt, std::move(failure)});
+                          });
+                      }, done);
     } else if (call.method == QLatin1String("delete")) {
-        keychain::remove(key, [reply](std::optional<keychain::Failure> failure) { answer(reply, failure); });
+        queue.enqueue(QStringLiteral("delete of ") + quoted, [key](const keychain::OperationQueue::Finish &finish) {
+            keychain::remove(key, [finish](std::optional<keychain::Failure> failure) {
+                finish(Outcome{std::nullopt, std::move(failure)});
+            });
+        }, done);
     } else {
         reply.notImplemented();
     }
@@ -44,7 +62,15 @@ void handle(const MethodCall &call, MethodReply reply)
 
 void SecureStorePlugin::registerWith(const PluginRegistrar &registrar)
 {
-    registrar.messenger()->setHandler(QStringLiteral("ostrevin/secure_store"), handle);
+    registerWith(registrar, keychain::OperationQueue::kDefaultTimeout);
+}
+
+void SecureStorePlugin::registerWith(const PluginRegistrar &registrar, std::chrono::milliseconds jobTimeout)
+{
+    // One queue per registration: the keychain is used one operation at a time.
+    auto queue = std::make_shared<keychain::OperationQueue>(jobTimeout);
+    registrar.messenger()->setHandler(QStringLiteral("ostrevin/secure_store"),
+                                      [queue](const MethodCall &call, MethodReply reply) { handle(*queue, call, reply); });
 }
 
 } // namespace ostrevin

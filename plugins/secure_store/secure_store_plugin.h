@@ -2,14 +2,20 @@
 
 #include "embedding/plugin_registry.h"
 
+#include <chrono>
+
 namespace ostrevin {
 
 // Answers "read", "write" and "delete" on "ostrevin/secure_store". Arguments are a map
 // with "key" (and "value" for write); read answers the text or null when the key holds
-// nothing. Failures answer an error naming what failed, never the value.
+// nothing. Failures answer an error naming what failed, never the value: "locked" when
+// an entry may be there but cannot be read, "timeout" once the keychain has stopped
+// answering (from then on for every call of the process).
 class SecureStorePlugin {
 public:
     static void registerWith(const PluginRegistrar &registrar);
+    // `jobTimeout`: how long one keychain operation may take once it has started.
+    static void registerWith(const PluginRegistrar &registrar, std::chrono::milliseconds jobTimeout);
 };
 
 } // namespace ostrevin

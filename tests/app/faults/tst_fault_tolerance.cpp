@@ -78,7 +78,10 @@ private slots:
         QCOMPARE(again.platform.store.value("access_token"), kToken);
     }
 
-    void aLockedKeychainAtRestoreEndsSignedOutWithTheStoreUntouched()
+    // A keychain that refuses the token (the user dismissed its unlock prompt). A locked
+    // one, which libsecret reports as holding nothing, is shown against the real
+    // gnome-keyring in tst_locked_keychain; a refusal needs a prompter to answer "deny".
+    void aRefusedReadAtRestoreEndsSignedOutWithTheStoreUntouched()
     {
         test::AppHarness app;
         app.platform.store = {{"device_id", kDeviceId}, {"access_token", kToken}, {"auth_user", "{}"}};

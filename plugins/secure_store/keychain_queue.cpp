@@ -1,0 +1,77 @@
+#include "plugins/secure_store/keychain_queue.h"
+
+#include <QPointer>
+
+namespace ostrevin::keychain {
+
+OperationQueue::OperationQueue(std::chrono::milliseconds timeout, QObject *parent) : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(timeout);
+    connect(&m_timer, &QTimer::timeout, this, &OperationQueue::timedOut);
+}
+
+void OperationQueue::enqueue(QString what, Operation operation, Finish done)
+{
+    if (m_unusable) {
+        done(Outcome{std::nullopt, m_unusable});
+        return;
+    }
+    m_waiting.push_back(Pending{std::move(what), std::move(operation), std::move(done)});
+    if (!m_running)
+        startNext();
+}
+
+void OperationQueue::startNext()
+{
+    if (m_waiting.empty() || m_unusable)
+        return;
+    m_running = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    const quint64 run = ++m_run;
+    m_timer.start();
+    // The job may answer at once or much later; a run that timed out meanwhile is
+    // recognised by its number and ignored.
+    // Moved out first: an operation that answers at once ends m_running inside the call.
+    const Operation operation = std::move(m_running->operation);
+    const QPointer<OperationQueue> self(this);
+    operation([self, run](Outcome outcome) {
+        if (self)
+            self->finished(run, std::move(outcome));
+    });
+}
+
+void OperationQueue::finished(quint64 run, Outcome outcome)
+{
+    if (run != m_run || !m_running)
+        return;
+    m_timer.stop();
+    const Finish done = std::move(m_running->done);
+    m_running.reset();
+    done(std::move(outcome));
+    startNext();
+}
+
+void OperationQueue::timedOut()
+{
+    if (!m_running)
+        return;
+    const double seconds = m_timer.interval() / 1000.0;
+    const Failure failure{QStringLiteral("timeout"),
+                          QStringLiteral("keychain %1 got no answer in %2 s (is the keychain locked?)")
+                              .arg(m_running->what)
+                              .arg(seconds)};
+    m_unusable = Failure{failure.code, QStringLiteral("the keychain stopped answering earlier (%1); it is not used "
+                                                      "again until the program restarts")
+                                           .arg(m_running->what)};
+    ++m_run; // the late answer, if any, no longer matches
+    const Finish done = std::move(m_running->done);
+    m_running.reset();
+    std::deque<Pending> waiting;
+    waiting.swap(m_waiting);
+    done(Outcome{std::nullopt, failure});
+    for (Pending &pending : waiting)
+        pending.done(Outcome{std::nullopt, m_unusable});
+}
+
+} // namespace ostrevin::keychain

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "plugins/secure_store/keychain_backend.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+
+namespace ostrevin::keychain {
+
+// What one keychain operation ended with: a value (reads only) or a failure.
+struct Outcome {
+    std::optional<QString> value;
+    std::optional<Failure> failure;
+};
+
+// Runs keychain operations one at a time, each with its own time-out counted from its
+// real start. A keychain that once let an operation time out (an unanswered unlock
+// prompt, a Secret Service that went silent) is not used again by this process: the
+// late answer is dropped, and every waiting and later operation fails at once with
+// that reason, so an operation reported as failed can never take effect later.
+class OperationQueue : public QObject {
+public:
+    using Finish = std::function<void(Outcome)>;
+    // Starts the platform's job; calls its argument once with the outcome.
+    using Operation = std::function<void(Finish)>;
+
+    static constexpr std::chrono::milliseconds kDefaultTimeout = std::chrono::minutes(2);
+
+    // Long enough by default for the user to answer an unlock prompt.
+    explicit OperationQueue(std::chrono::milliseconds timeout = kDefaultTimeout, QObject *parent = nullptr);
+
+    // `what` names the operation in a time-out failure ("read of \"device_id\"").
+    void enqueue(QString what, Operation operation, Finish done);
+
+private:
+    struct Pending {
+        QString what;
+        Operation operation;
+        Finish done;
+    };
+
+    void startNext();
+    void finished(quint64 run, Outcome outcome);
+    void timedOut();
+
+    std::deque<Pending> m_waiting;
+    std::optional<Pending> m_running;
+    quint64 m_run = 0;
+    std::optional<Failure> m_unusable;
+    QTimer m_timer;
+};
+
+} // namespace ostrevin::keychain

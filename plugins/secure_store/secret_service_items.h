@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace ostrevin::keychain {
+
+// Whether the Secret Service holds an item for a key, asked over D-Bus. libsecret
+// answers "no value" both when there is none and when the item is locked (or its
+// unlock prompt went unanswered); SearchItems tells the two apart.
+struct ItemPresence {
+    enum Kind { None, Unlocked, Locked, Unknown };
+    Kind kind = Unknown;
+    QString error; // why the answer is Unknown
+};
+
+// Answers later, on the event loop, never inside the call.
+void findItems(const QString &key, std::function<void(ItemPresence)> done);
+
+} // namespace ostrevin::keychain

@@ -1,0 +1,98 @@
+// The order and the time-outs of keychain operations. The operations here are timers
+// standing in for keychain jobs: a real keychain cannot be made to answer after an
+// exact delay (tst_keychain_timeout shows the silent one).
+#include "plugins/secure_store/keychain_queue.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace ostrevin::keychain;
+using namespace std::chrono_literals;
+
+namespace {
+// An operation that answers `value` after `delay`, and notes when it started.
+struct Job {
+    std::chrono::milliseconds delay;
+    QString value;
+    int started = 0;
+    OperationQueue::Finish finish; // kept to answer late by hand
+
+    OperationQueue::Operation operation()
+    {
+        return [this](OperationQueue::Finish done) {
+            ++started;
+            finish = done;
+            if (delay >= 0ms)
+                QTimer::singleShot(delay, [done, value = value] { done(Outcome{value, std::nullopt}); });
+        };
+    }
+};
+
+struct Answers {
+    QList<Outcome> list;
+    OperationQueue::Finish collect()
+    {
+        return [this](Outcome outcome) { list.append(std::move(outcome)); };
+    }
+};
+} // namespace
+
+class TstKeychainQueue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theTimeOutCountsFromEachOperationsOwnStart()
+    {
+        // Each takes 60 % of the time-out; together they take longer than one time-out.
+        OperationQueue queue(500ms);
+        Job first{300ms, "a"}, second{300ms, "b"};
+        Answers answers;
+        queue.enqueue("read of \"a\"", first.operation(), answers.collect());
+        queue.enqueue("read of \"b\"", second.operation(), answers.collect());
+        QCOMPARE(first.started, 1);
+        QCOMPARE(second.started, 0); // one at a time
+        QTRY_COMPARE_WITH_TIMEOUT(answers.list.size(), 2, 5000);
+        QVERIFY(!answers.list[0].failure && !answers.list[1].failure);
+        QCOMPARE(*answers.list[0].value, QString("a"));
+        QCOMPARE(*answers.list[1].value, QString("b"));
+    }
+
+    void afterATimeOutNothingRunsAndTheLateAnswerIsDropped()
+    {
+        OperationQueue queue(100ms);
+        Job silent{-1ms, {}}, waiting{0ms, "w"}, later{0ms, "l"};
+        Answers answers;
+        queue.enqueue("delete of \"access_token\"", silent.operation(), answers.collect());
+        queue.enqueue("write of \"auth_user\"", waiting.operation(), answers.collect());
+        QTRY_COMPARE_WITH_TIMEOUT(answers.list.size(), 2, 5000);
+        QCOMPARE(answers.list[0].failure->code, QString("timeout"));
+        QVERIFY(answers.list[0].failure->message.contains("delete of \"access_token\""));
+        // The waiting one fails with the same reason and never reaches the keychain.
+        QCOMPARE(answers.list[1].failure->code, QString("timeout"));
+        QCOMPARE(waiting.started, 0);
+
+        silent.finish(Outcome{QString("late"), std::nullopt}); // the keychain answers after all
+        QTest::qWait(20);
+        QCOMPARE(answers.list.size(), 2);
+
+        // Every later call fails at once, without a keychain job.
+        queue.enqueue("read of \"device_id\"", later.operation(), answers.collect());
+        QCOMPARE(answers.list.size(), 3);
+        QCOMPARE(answers.list[2].failure->code, QString("timeout"));
+        QVERIFY(answers.list[2].failure->message.contains("delete of \"access_token\""));
+        QCOMPARE(later.started, 0);
+    }
+
+    void anOperationThatAnswersAtOnceLetsTheNextRun()
+    {
+        OperationQueue queue(1000ms);
+        Answers answers;
+        const auto immediate = [](OperationQueue::Finish done) { done(Outcome{std::nullopt, std::nullopt}); };
+        queue.enqueue("delete of \"a\"", immediate, answers.collect());
+        queue.enqueue("delete of \"b\"", immediate, answers.collect());
+        QCOMPARE(answers.list.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstKeychainQueue)
+#include "tst_keychain_queue.moc"

@@ -1,0 +1,72 @@
+// A Secret Service that takes every call and never answers (a keychain waiting on a
+// prompt nobody sees). Runs on a private session bus of its own, where this test owns
+// the Secret Service's name.
+#include "plugins/secure_store/secure_store_plugin.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QTest>
+
+using namespace ostrevin;
+using namespace std::chrono_literals;
+
+namespace {
+class SilentSecretService : public QDBusVirtualObject {
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
+    {
+        received.append(message.member());
+        return true; // taken, and never answered
+    }
+    QStringList received;
+};
+} // namespace
+
+class TstKeychainTimeout : public QObject {
+    Q_OBJECT
+
+    SilentSecretService service;
+    Messenger messenger;
+
+    void send(const QString &method, QVariantMap args, QList<MethodResult> &results)
+    {
+        messenger.send("ostrevin/secure_store", {method, args}, [&results](MethodResult r) { results.append(r); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!qEnvironmentVariableIsSet("OSTREVIN_PRIVATE_BUS"))
+            QSKIP("owns the Secret Service's name: run on a private bus (ctest does)");
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.registerVirtualObject("/", &service, QDBusConnection::SubPath));
+        QVERIFY(bus.registerService("org.freedesktop.secrets"));
+        SecureStorePlugin::registerWith(PluginRegistrar("SecureStorePlugin", &messenger), 400ms);
+    }
+
+    void aSilentKeychainFailsOnceAndIsNotAskedAgain()
+    {
+        QList<MethodResult> results;
+        send("delete", {{"key", "access_token"}}, results);
+        send("write", {{"key", "access_token"}, {"value", "x"}}, results);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 20000);
+        QVERIFY(!service.received.isEmpty()); // the first job did reach the Secret Service
+        for (const MethodResult &result : results) {
+            QCOMPARE(result.errorCode, std::optional<QString>("timeout"));
+            QVERIFY2(result.errorMessage.contains("delete of \"access_token\""), qPrintable(result.errorMessage));
+        }
+        const QStringList before = service.received;
+
+        // Later calls fail with the same reason and never reach the keychain.
+        send("read", {{"key", "device_id"}}, results);
+        QTRY_COMPARE(results.size(), 3);
+        QCOMPARE(results.last().errorCode, std::optional<QString>("timeout"));
+        QTest::qWait(600);
+        QCOMPARE(service.received, before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstKeychainTimeout)
+#include "tst_keychain_timeout.moc"
