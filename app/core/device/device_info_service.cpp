@@ -2,16 +2,26 @@
 
 #include "app/core/errors/unimplemented_error.h"
 #include "app/core/platform/native_service.h"
+#include "app/core/storage/damaged_entry_error.h"
 #include "app/core/storage/secure_store.h"
 
 #include <QRandomGenerator>
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace ostrevin {
 
 namespace {
 const QString kUnknown = QString("unknown");
 const QString kDeviceIdKey = QString("device_id");
+
+// The identifier goes into a request header as it is; a control character there (CR,
+// LF, NUL, ...) could end the header or add one.
+bool holdsControlCharacters(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
 
 QString text(const QVariantMap &map, const char *key)
 {
@@ -84,8 +94,11 @@ QCoro::Task<HeaderMap> DeviceInfoService::headers() const
 
 QCoro::Task<QString> DeviceInfoService::_deviceId() const
 {
-    if (auto stored = co_await m_store->read(kDeviceIdKey))
-        co_return *stored; // any stored text counts, even an empty one
+    if (auto stored = co_await m_store->read(kDeviceIdKey)) {
+        if (holdsControlCharacters(*stored))
+            throw DamagedEntryError(kDeviceIdKey, QString("it holds control characters"));
+        co_return *stored; // any other stored text counts, even an empty one
+    }
     const QString fresh = _randomHex();
     co_await m_store->write(kDeviceIdKey, fresh);
     co_return fresh;

@@ -1,5 +1,7 @@
 #include "app/core/device/device_info_service.h"
+#include "app/core/storage/damaged_entry_error.h"
 #include "app/core/storage/secure_store.h"
+#include "tests/support/app_harness.h"
 #include "tests/support/await.h"
 #include "tests/support/fake_platform.h"
 
@@ -83,6 +85,47 @@ private slots:
         QCOMPARE(headerValue(headersOf(platform), u"X-Device-Id"), QString());
         QCOMPARE(platform.store.value("device_id"), QString());
         QCOMPARE(platform.writes, 0);
+    }
+
+    // The identifier goes into a request header as stored: a control character could
+    // end that header and start another.
+    void storedIdentifierWithControlCharactersIsDamaged_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CR LF and a header") << "0123456789abcdef\r\nX-Evil: 1";
+        QTest::newRow("LF at the end") << "0123456789abcdef0123456789abcdef\n";
+        QTest::newRow("NUL") << QString("0123") + QChar(0) + "4567";
+        QTest::newRow("tab") << "0123\t4567";
+        QTest::newRow("DEL") << QString("0123") + QChar(0x7f) + "4567";
+        QTest::newRow("C1 next line") << QString("0123") + QChar(0x85) + "4567";
+    }
+
+    void storedIdentifierWithControlCharactersIsDamaged()
+    {
+        QFETCH(QString, stored);
+        test::FakePlatform platform;
+        platform.store.insert("device_id", stored);
+        platform.install();
+        try {
+            test::await(DeviceInfoService(std::make_shared<SecureStore>()).headers());
+            QFAIL("a damaged identifier was used");
+        } catch (const DamagedEntryError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains("\"device_id\"") && message.contains("control characters"), e.what());
+            QVERIFY(!message.contains("0123"));
+        }
+        QCOMPARE(platform.store.value("device_id"), stored); // nothing overwritten
+        QCOMPARE(platform.writes, 0);
+    }
+
+    void startUpWithADamagedIdentifierShowsTheStartupPage()
+    {
+        test::AppHarness app;
+        app.platform.store.insert("device_id", "0123\r\nX-Evil: 1");
+        QVERIFY(app.start());
+        QTRY_VERIFY(app.item("retryButton"));
+        QCOMPARE(app.platform.writes, 0);
+        QCOMPARE(app.platform.store.value("device_id"), QString("0123\r\nX-Evil: 1"));
     }
 
     void sourcesFallBackSeparately_data()
