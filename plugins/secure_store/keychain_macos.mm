@@ -1,81 +1,138 @@
 // The keychain on macOS through the Security framework, because QtKeychain 0.13 cannot
 // ask for the data-protection keychain. Every item: the one service name, accessible
 // when unlocked, not synchronisable, in the data-protection keychain. Needs the program
-// signed with a keychain access group. Not built or tested on Linux.
+// signed with a keychain access group. Built with ARC (see CMakeLists.txt). Not built or
+// tested on Linux.
 #include "plugins/secure_store/keychain_backend.h"
 
 #import <Foundation/Foundation.h>
 #import <Security/Security.h>
 
-#include <QMetaObject>
-#include <QTimer>
+#include <dispatch/dispatch.h>
 
 namespace ostrevin::keychain {
 
 namespace {
-NSMutableDictionary *baseQuery(const QString &key)
+// The SecItem calls block until the keychain answers (an unlock prompt can take
+// minutes), so they run one after another on this queue, never on the main thread.
+dispatch_queue_t keychainQueue()
+{
+    static dispatch_queue_t queue = dispatch_queue_create("hu.ostrevin.desktop.keychain", DISPATCH_QUEUE_SERIAL);
+    return queue;
+}
+
+// Runs `work` on the keychain queue and `answer` with its result on the main queue,
+// where the event loop and every caller live.
+template <typename Result>
+void offMainThread(Result (^work)(void), void (^answer)(Result))
+{
+    dispatch_async(keychainQueue(), ^{
+        Result result;
+        @autoreleasepool {
+            result = work();
+        }
+        dispatch_async(dispatch_get_main_queue(), ^{ answer(result); });
+    });
+}
+
+// What finds our item: class, service, account, synchronisable or not, which keychain.
+NSMutableDictionary *identityOf(NSString *key)
 {
     return [@{
-        (id)kSecClass : (id)kSecClassGenericPassword,
-        (id)kSecAttrService : kServiceName.toNSString(),
-        (id)kSecAttrAccount : key.toNSString(),
-        (id)kSecAttrSynchronizable : @NO,
-        (id)kSecUseDataProtectionKeychain : @YES,
+        (__bridge id)kSecClass : (__bridge id)kSecClassGenericPassword,
+        (__bridge id)kSecAttrService : kServiceName.toNSString(),
+        (__bridge id)kSecAttrAccount : key,
+        (__bridge id)kSecAttrSynchronizable : @NO,
+        (__bridge id)kSecUseDataProtectionKeychain : @YES,
     } mutableCopy];
+}
+
+// The identity plus the one protection class: an item with another class is not ours
+// to read.
+NSMutableDictionary *matchingQuery(NSString *key)
+{
+    NSMutableDictionary *query = identityOf(key);
+    query[(__bridge id)kSecAttrAccessible] = (__bridge id)kSecAttrAccessibleWhenUnlocked;
+    return query;
 }
 
 std::optional<Failure> failureOf(OSStatus status, const char *operation, const QString &key)
 {
     if (status == errSecSuccess)
         return std::nullopt;
-    const QString code = status == errSecInteractionNotAllowed || status == errSecAuthFailed
-                             ? QStringLiteral("access_denied")
-                             : status == errSecNotAvailable ? QStringLiteral("no_backend") : QStringLiteral("other");
+    QString code = QStringLiteral("other");
+    if (status == errSecInteractionNotAllowed)
+        code = QStringLiteral("locked"); // the item exists but the keychain is locked
+    else if (status == errSecAuthFailed || status == errSecUserCanceled)
+        code = QStringLiteral("access_denied");
+    else if (status == errSecNotAvailable || status == errSecMissingEntitlement)
+        code = QStringLiteral("no_backend");
     return Failure{code, QStringLiteral("keychain %1 of \"%2\" failed: OSStatus %3")
                              .arg(QLatin1String(operation), key).arg(int(status))};
 }
 
-// Answers on a later turn of the event loop, like the other platforms.
-template <typename F>
-void later(F f)
-{
-    QTimer::singleShot(0, std::move(f));
-}
+struct ReadResult {
+    OSStatus status = errSecSuccess;
+    std::optional<QString> value;
+};
 } // namespace
 
 void read(const QString &key, ReadDone done)
 {
-    NSMutableDictionary *query = baseQuery(key);
-    query[(id)kSecReturnData] = @YES;
-    query[(id)kSecMatchLimit] = (id)kSecMatchLimitOne;
-    CFTypeRef result = nullptr;
-    const OSStatus status = SecItemCopyMatching((__bridge CFDictionaryRef)query, &result);
-    std::optional<QString> value;
-    if (status == errSecSuccess && result)
-        value = QString::fromUtf8(QByteArray::fromNSData((__bridge_transfer NSData *)result));
-    const auto failure = status == errSecItemNotFound ? std::nullopt : failureOf(status, "read", key);
-    later([done = std::move(done), value, failure] { done(failure ? std::nullopt : value, failure); });
+    NSString *account = key.toNSString();
+    offMainThread<ReadResult>(
+        ^{
+            NSMutableDictionary *query = matchingQuery(account);
+            query[(__bridge id)kSecReturnData] = @YES;
+            query[(__bridge id)kSecMatchLimit] = (__bridge id)kSecMatchLimitOne;
+            CFTypeRef found = nullptr;
+            ReadResult result;
+            result.status = SecItemCopyMatching((__bridge CFDictionaryRef)query, &found);
+            NSData *data = (__bridge_transfer NSData *)found; // ARC releases it
+            if (result.status == errSecSuccess && data)
+                result.value = QString::fromUtf8(QByteArray::fromNSData(data));
+            return result;
+        },
+        ^(ReadResult result) {
+            const auto failure = result.status == errSecItemNotFound ? std::nullopt : failureOf(result.status, "read", key);
+            done(failure ? std::nullopt : result.value, failure);
+        });
 }
 
 void write(const QString &key, const QString &value, Done done)
 {
+    NSString *account = key.toNSString();
     NSData *data = value.toUtf8().toNSData();
-    NSMutableDictionary *query = baseQuery(key);
-    OSStatus status = SecItemUpdate((__bridge CFDictionaryRef)query, (__bridge CFDictionaryRef) @{(id)kSecValueData : data});
-    if (status == errSecItemNotFound) {
-        query[(id)kSecValueData] = data;
-        query[(id)kSecAttrAccessible] = (id)kSecAttrAccessibleWhenUnlocked;
-        status = SecItemAdd((__bridge CFDictionaryRef)query, nullptr);
-    }
-    const auto failure = failureOf(status, "write", key);
-    later([done = std::move(done), failure] { done(failure); });
+    offMainThread<OSStatus>(
+        ^{
+            // The update also sets the protection class, so an item that was made with
+            // another class (by an earlier build) takes ours instead of keeping its own.
+            NSDictionary *changes = @{
+                (__bridge id)kSecValueData : data,
+                (__bridge id)kSecAttrAccessible : (__bridge id)kSecAttrAccessibleWhenUnlocked,
+            };
+            OSStatus status = SecItemUpdate((__bridge CFDictionaryRef)identityOf(account), (__bridge CFDictionaryRef)changes);
+            if (status == errSecItemNotFound) {
+                NSMutableDictionary *item = matchingQuery(account);
+                item[(__bridge id)kSecValueData] = data;
+                status = SecItemAdd((__bridge CFDictionaryRef)item, nullptr);
+            }
+            return status;
+        },
+        ^(OSStatus status) { done(failureOf(status, "write", key)); });
 }
 
 void remove(const QString &key, Done done)
 {
-    const OSStatus status = SecItemDelete((__bridge CFDictionaryRef)baseQuery(key));
-    const auto failure = status == errSecItemNotFound ? std::nullopt : failureOf(status, "delete", key);
-    later([done = std::move(done), failure] { done(failure); });
+    NSString *account = key.toNSString();
+    offMainThread<OSStatus>(
+        // Every item under the key goes, whatever its protection class: signing out
+        // must not leave a token behind.
+        ^{ return SecItemDelete((__bridge CFDictionaryRef)identityOf(account)); },
+        ^(OSStatus status) {
+            // Deleting a key that holds nothing is a success.
+            done(status == errSecItemNotFound ? std::nullopt : failureOf(status, "delete", key));
+        });
 }
 
 } // namespace ostrevin::keychain
