@@ -18,7 +18,8 @@ public:
     explicit DeviceInfoService(std::shared_ptr<const SecureStore> store);
 
     // Asks the sources afresh on every call; fails only when "device_id" cannot be
-    // read or written.
+    // read or written, or holds control characters (DamagedEntryError, nothing is
+    // overwritten).
     QCoro::Task<HeaderMap> headers() const;
 
     QCoro::Task<QString> _deviceId() const;

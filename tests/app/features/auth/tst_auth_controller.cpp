@@ -131,6 +131,13 @@ private slots:
                                        << QStringList{"device_id"} << QByteArray();
         QTest::newRow("damaged record") << tokenExpiringIn(3600) << "{oops" << false << AuthStatus::unauthenticated << all
                                         << QByteArray("parse_error");
+        // The reader's own message would quote the last thing read: the e-mail, the name.
+        QTest::newRow("damaged record with personal data")
+            << tokenExpiringIn(3600) << "{\"id\":\"u-7\",\"full_name\":\"Kiss Anna\",\"email\":\"anna@exam" << false
+            << AuthStatus::unauthenticated << all << QByteArray("parse_error");
+        QTest::newRow("damaged record, bad byte in the name")
+            << tokenExpiringIn(3600) << QString("{\"id\":\"u-7\",\"full_name\":\"Kiss Anna") + QChar(0x1) + "\"}" << false
+            << AuthStatus::unauthenticated << all << QByteArray("parse_error");
         QTest::newRow("record of the wrong shape") << tokenExpiringIn(3600) << R"({"email":[]})" << false
                                                    << AuthStatus::unauthenticated << all << QByteArray("type_error");
         QTest::newRow("store refuses to read") << tokenExpiringIn(3600) << kRecord << true << AuthStatus::unauthenticated
@@ -165,6 +172,8 @@ private slots:
         QCOMPARE(printed.isEmpty(), reported.isEmpty());
         if (token != "-")
             QVERIFY(!printed.contains(token.toUtf8()));
+        for (const char *personal : {"anna@exam", "Kiss Anna", "Kiss", "u-7"})
+            QVERIFY2(!printed.contains(personal), printed.constData());
         if (status == AuthStatus::authenticated) {
             const auto user = run.state()->user;
             QCOMPARE(user->id, QString("u-7"));
