@@ -8,6 +8,9 @@
 #include "app/core/network/http_error.h"
 #include "app/core/network/response_decoding.h"
 
+#include <string>
+#include <string_view>
+
 using namespace ostrevin;
 
 namespace {
@@ -45,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const HttpError error(kind, request, std::move(response));
     const ApiException mapped = ApiException::fromHttpError(error);
 
-    FUZZ_CHECK(mapped.what() == mapped.message.toStdString());
+    // what() is a C string: it ends at a NUL that a message may hold ("\u0000" in a
+    // body). Compared as views, the lengths count too.
+    const std::string message = mapped.message.toStdString();
+    FUZZ_CHECK(std::string_view(mapped.what()) == std::string_view(message).substr(0, message.find('\0')));
     if (kind != HttpErrorKind::badResponse && kind != HttpErrorKind::unknown) {
         FUZZ_CHECK(!mapped.message.isEmpty());
         FUZZ_CHECK(!mapped.statusCode && !mapped.errors);

@@ -1,5 +1,6 @@
 // A response body decoded by its content type: text for anything but JSON, nothing for
-// an empty JSON body, otherwise the parsed value or nlohmann's parse_error.
+// an empty JSON body, otherwise the parsed value (as nlohmann's own reader would make
+// it) or nlohmann's parse_error.
 // Input: the content type, a line feed, the body.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
@@ -33,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const Json *value = std::get_if<Json>(&body);
     FUZZ_CHECK(value);
-    // Every decoded value writes out and reads back as itself.
+    // Every decoded value writes out and reads back as itself, and equals what
+    // nlohmann's own (slower) reader makes of the body, member order included.
     FUZZ_CHECK(Json::parse(value->dump()) == *value);
+    FUZZ_CHECK(Json::parse(std::string_view(bytes.constData(), std::size_t(bytes.size()))).dump() == value->dump());
     return 0;
 }

@@ -43,7 +43,7 @@ AppHarness::~AppHarness()
     m_engine.reset();
 }
 
-std::vector<di::Override> AppHarness::backendAt(const QString &origin, int receiveTimeoutMs)
+std::vector<di::Override> AppHarness::backendAt(const QString &origin, int receiveTimeoutMs, int totalTimeoutMs)
 {
     auto storage = std::make_shared<TokenStorage>(std::make_shared<SecureStore>());
     const HeaderMap headers{{"X-Device-Platform", "macos"}, {"X-Device-Model", "Test"}, {"X-OS-Version", "macOS 14"},
@@ -51,6 +51,7 @@ std::vector<di::Override> AppHarness::backendAt(const QString &origin, int recei
     Endpoint endpoint;
     endpoint.baseUrl = origin;
     endpoint.receiveTimeout = std::chrono::milliseconds(receiveTimeoutMs);
+    endpoint.totalTimeout = std::chrono::milliseconds(totalTimeoutMs);
     return {tokenStorageProvider.overrideWithValue(storage),
             apiClientProvider.overrideWithValue(createApiClient(storage, headers, endpoint))};
 }

@@ -29,7 +29,8 @@ public:
 
     // Overrides that send the program's requests to `origin` (a test server) with the
     // given waits, over the container's one TokenStorage.
-    static std::vector<di::Override> backendAt(const QString &origin, int receiveTimeoutMs = 15000);
+    static std::vector<di::Override> backendAt(const QString &origin, int receiveTimeoutMs = 15000,
+                                               int totalTimeoutMs = 60000);
 
     FakePlatform platform;
 

@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 #include <sys/socket.h>
@@ -20,8 +21,11 @@ QByteArray reasonPhrase(int status)
     case 200: return "OK";
     case 201: return "Created";
     case 204: return "No Content";
+    case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 303: return "See Other";
     case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -39,7 +43,10 @@ QByteArray head(const ScriptedReply &reply)
         out += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto &[name, value] : reply.headers)
         out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (reply.declaredLength != ScriptedReply::kNoLength)
+        out += "Content-Length: "
+            + QByteArray::number(reply.declaredLength == ScriptedReply::kBodySize ? reply.body.size() : reply.declaredLength)
+            + "\r\n";
     out += "Connection: close\r\n\r\n";
     return out;
 }
@@ -138,10 +145,23 @@ ScriptedReply ScriptedReply::trickle(QByteArray body, int pieces, int gapMs)
     return reply;
 }
 
-LoopbackServer::LoopbackServer() : m_server(new QTcpServer(this))
+ScriptedReply ScriptedReply::stream(QByteArray piece, int pieces, int gapMs)
+{
+    ScriptedReply reply = trickle(std::move(piece), pieces, gapMs);
+    reply.mode = Mode::stream;
+    reply.declaredLength = kNoLength;
+    return reply;
+}
+
+LoopbackServer::LoopbackServer(quint16 port) : m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &LoopbackServer::accept);
-    m_server->listen(QHostAddress::LocalHost, 0);
+    m_server->listen(QHostAddress::LocalHost, port);
+}
+
+bool LoopbackServer::isListening() const
+{
+    return m_server->isListening();
 }
 
 LoopbackServer::~LoopbackServer() = default;
@@ -194,10 +214,17 @@ void LoopbackServer::act(QTcpSocket *socket, const ScriptedReply &reply)
 {
     using Mode = ScriptedReply::Mode;
     switch (reply.mode) {
-    case Mode::answer:
-        socket->write(head(reply) + reply.body);
-        socket->disconnectFromHost();
+    case Mode::answer: {
+        const auto answer = [socket, reply] {
+            socket->write(head(reply) + reply.body);
+            socket->disconnectFromHost();
+        };
+        if (reply.delayMs > 0)
+            QTimer::singleShot(reply.delayMs, socket, answer);
+        else
+            answer();
         return;
+    }
     case Mode::silent:
         return;
     case Mode::pauseMidBody:
@@ -215,6 +242,29 @@ void LoopbackServer::act(QTcpSocket *socket, const ScriptedReply &reply)
                     socket->disconnectFromHost();
             });
         }
+        return;
+    }
+    case Mode::stream: {
+        socket->write(head(reply));
+        // One piece at a time, written only once the previous one has left, so the
+        // server holds at most one piece however long the stream.
+        auto *timer = new QTimer(socket);
+        auto written = std::make_shared<int>(0);
+        connect(timer, &QTimer::timeout, socket, [this, socket, timer, written, reply] {
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                ++m_cutStreams;
+                return;
+            }
+            if (socket->bytesToWrite() > 0)
+                return;
+            socket->write(reply.body);
+            if (++*written == reply.pieces) {
+                timer->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        timer->start(reply.gapMs);
         return;
     }
     case Mode::resetMidBody:

@@ -35,7 +35,10 @@ struct ScriptedReply {
         trickle,      // the body in `pieces` parts, `gapMs` apart
         reset,        // drop the connection abruptly without answering
         resetMidBody, // status, headers and the first `sentBytes` of the body, then a reset
+        stream,       // no length: the body `pieces` times over, `gapMs` apart, then close
     };
+    static constexpr qint64 kBodySize = -1; // declare the body's own length
+    static constexpr qint64 kNoLength = -2; // declare none: the body ends with the connection
     Mode mode = Mode::answer;
     int status = 200;
     QByteArray contentType = "application/json";
@@ -44,6 +47,8 @@ struct ScriptedReply {
     int sentBytes = 0;
     int pieces = 1;
     int gapMs = 0;
+    int delayMs = 0; // answer: wait this long before answering
+    qint64 declaredLength = kBodySize; // the Content-Length sent
 
     static ScriptedReply json(int status, QByteArray body);
     static ScriptedReply text(int status, QByteArray body, QByteArray contentType = "text/plain; charset=utf-8");
@@ -52,6 +57,7 @@ struct ScriptedReply {
     static ScriptedReply reset();
     static ScriptedReply pauseMidBody(QByteArray body, int sentBytes);
     static ScriptedReply trickle(QByteArray body, int pieces, int gapMs);
+    static ScriptedReply stream(QByteArray piece, int pieces, int gapMs);
 };
 
 // A tiny HTTP/1.1 server in the test process on 127.0.0.1 and a port the system picks.
@@ -59,8 +65,11 @@ struct ScriptedReply {
 // records every request it read. Runs on the test's event loop.
 class LoopbackServer : public QObject {
 public:
-    LoopbackServer();
+    // Port 0 lets the system pick one (what tests use); a script may name one.
+    explicit LoopbackServer(quint16 port = 0);
     ~LoopbackServer() override;
+
+    bool isListening() const;
 
     quint16 port() const;
     QString origin() const; // "http://127.0.0.1:<port>"
@@ -69,6 +78,8 @@ public:
     ScriptedReply fallback = ScriptedReply::json(200, "{}");
 
     const QList<RecordedRequest> &requests() const { return m_requests; }
+    // Streams whose client hung up before the last piece was written.
+    int cutStreams() const { return m_cutStreams; }
 
     // A port on 127.0.0.1 on which nothing listens, for refused connections.
     static quint16 closedPort();
@@ -81,6 +92,7 @@ private:
     QTcpServer *m_server;
     QQueue<ScriptedReply> m_script;
     QList<RecordedRequest> m_requests;
+    int m_cutStreams = 0;
 };
 
 } // namespace ostrevin::test

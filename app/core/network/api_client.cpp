@@ -68,7 +68,8 @@ ApiClient::ApiClient(BaseOptions options) : m_core(std::make_shared<detail::Clie
         options.headers = defaults.headers;
     }
     m_core->transport = std::make_shared<NetworkTransport>(options.endpoint.baseUrl, options.endpoint.connectTimeout,
-                                                           options.endpoint.receiveTimeout);
+                                                           options.endpoint.receiveTimeout,
+                                                           options.endpoint.totalTimeout);
     m_core->options = std::move(options);
     m_core->chain.append(std::make_shared<ContentTypeStep>());
 }

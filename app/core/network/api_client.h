@@ -23,6 +23,9 @@ struct ClientCore;
 
 inline constexpr std::chrono::milliseconds kConnectTimeout{15000};
 inline constexpr std::chrono::milliseconds kReceiveTimeout{15000};
+// The whole exchange, redirects included: well past a slow but steady answer, short of
+// a user giving up.
+inline constexpr std::chrono::milliseconds kTotalTimeout{60000};
 
 // The backend address the program was built with.
 QString defaultBaseUrl();
@@ -33,6 +36,7 @@ struct Endpoint {
     QString baseUrl = defaultBaseUrl();
     std::chrono::milliseconds connectTimeout = kConnectTimeout;
     std::chrono::milliseconds receiveTimeout = kReceiveTimeout;
+    std::chrono::milliseconds totalTimeout = kTotalTimeout;
 };
 
 struct BaseOptions {

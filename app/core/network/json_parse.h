@@ -14,7 +14,8 @@ inline constexpr int kMaxJsonDepth = 256;
 // JSON text that comes from outside the program: a response body, the keychain, a
 // token. Whatever the reader refuses (malformed text, invalid UTF-8, a number beyond
 // the range of a double) and nesting deeper than kMaxJsonDepth fail with nlohmann's
-// parse_error.
+// parse_error. The result equals Json::parse's, at a cost that grows in step with the
+// text's length (Json::parse's grows with the square of an object's member count).
 Json parseJson(std::string_view text);
 
 } // namespace ostrevin

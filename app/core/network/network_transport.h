@@ -19,11 +19,14 @@ namespace ostrevin {
 using TransportResult = std::variant<HttpResponse, HttpError>;
 
 // Sends requests with QNetworkAccessManager: the base address in front of each path,
-// redirects followed only within the same origin, the system's proxy settings, and
-// the two time-outs. Never fails: every failure comes back as an HttpError.
+// the system's proxy settings, the two time-outs and the overall deadline, answers
+// capped at kMaxAnswerBytes. Only a 307 or 308 within the same origin is followed
+// (method and body kept); any other redirect comes back as the answer it is. Never
+// fails: every failure comes back as an HttpError.
 class NetworkTransport {
 public:
-    NetworkTransport(QString baseUrl, std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout);
+    NetworkTransport(QString baseUrl, std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
+                     std::chrono::milliseconds totalTimeout = {});
     ~NetworkTransport();
     NetworkTransport(const NetworkTransport &) = delete;
     NetworkTransport &operator=(const NetworkTransport &) = delete;
@@ -42,6 +45,7 @@ private:
     QString m_baseUrl;
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_receiveTimeout;
+    std::chrono::milliseconds m_totalTimeout;
     std::unique_ptr<QNetworkAccessManager, LaterDeleter> m_manager;
 };
 

@@ -2,11 +2,19 @@
 
 #include <QNetworkReply>
 
+#include <algorithm>
+
 namespace ostrevin {
 
-ReplyTimeouts::ReplyTimeouts(QNetworkReply *reply, std::chrono::milliseconds connect, std::chrono::milliseconds receive)
+ReplyTimeouts::ReplyTimeouts(QNetworkReply *reply, std::chrono::milliseconds connect, std::chrono::milliseconds receive,
+                             QDeadlineTimer deadline)
     : QObject(reply), m_reply(reply)
 {
+    if (!deadline.isForever()) {
+        m_deadline.setSingleShot(true);
+        QObject::connect(&m_deadline, &QTimer::timeout, this, [this] { expire(HttpErrorKind::receiveTimeout); });
+        m_deadline.start(std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)));
+    }
     m_connect.setSingleShot(true);
     m_receive.setSingleShot(true);
     if (connect.count() > 0) {
@@ -43,6 +51,7 @@ ReplyTimeouts::ReplyTimeouts(QNetworkReply *reply, std::chrono::milliseconds con
     QObject::connect(reply, &QNetworkReply::finished, this, [this] {
         m_connect.stop();
         m_receive.stop();
+        m_deadline.stop();
     });
 }
 
@@ -65,6 +74,7 @@ void ReplyTimeouts::expire(HttpErrorKind kind)
     m_expired = kind;
     m_connect.stop();
     m_receive.stop();
+    m_deadline.stop();
     m_reply->abort();
 }
 

@@ -102,6 +102,7 @@ private slots:
         QTest::newRow("reset mid-body") << 3 << "Ismeretlen hiba történt.";
         QTest::newRow("invalid UTF-8 inside a JSON string") << 4 << "Ismeretlen hiba történt.";
         QTest::newRow("redirect to another host") << 5 << "Ismeretlen hiba történt.";
+        QTest::newRow("same-origin 302") << 6 << "Ismeretlen hiba történt.";
     }
 
     void backendFailuresShowTheirSentence()
@@ -122,13 +123,20 @@ private slots:
         }
         case 4: server.enqueue(ScriptedReply::json(200, "{\"access_token\":\"\xff\xfe\"}")); break;
         case 5: {
-            // 127.0.0.2 is another origin on this machine: the token must never travel there.
-            QString target = elsewhere.origin().replace("127.0.0.1", "127.0.0.2") + "/auth/login";
+            // Another port of 127.0.0.1 is another origin, and it listens: followed, the
+            // request would reach it (and its empty answer would not end in a notice).
+            const QString target = elsewhere.origin() + "/auth/login";
             server.enqueue(ScriptedReply::redirect(307, target.toUtf8()));
             break;
         }
+        case 6:
+            // Followed, the POST would be repeated as a GET and this answer taken for it.
+            server.enqueue(ScriptedReply::redirect(302, server.origin().toUtf8() + "/auth/login"));
+            server.fallback = ScriptedReply::json(200, "{\"access_token\":\"" + kToken.toUtf8() + "\"}");
+            break;
         }
-        server.fallback = ScriptedReply::reset(); // a retried request must not succeed by accident
+        if (replyKind != 6)
+            server.fallback = ScriptedReply::reset(); // a retried request must not succeed by accident
         test::AppHarness app(test::AppHarness::backendAt(origin, 500));
         QVERIFY(app.start());
         QVERIFY(app.waitForLocation("/login"));
@@ -140,17 +148,50 @@ private slots:
         QVERIFY(elsewhere.requests().isEmpty());
     }
 
-    void aHugeAnswerIsReadWithoutHarm()
+    void hostileAnswersEndInTheirSentence_data()
     {
+        QTest::addColumn<int>("answerKind");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("50 MiB answer") << 0 << "Ismeretlen hiba történt.";
+        QTest::newRow("trickling answer") << 1 << "Időtúllépés. Ellenőrizd a kapcsolatot.";
+        QTest::newRow("100,000-key rejection") << 2 << "Hibás email vagy jelszó.";
+    }
+
+    void hostileAnswersEndInTheirSentence()
+    {
+        // Each would once keep the spinner going: reading 50 MiB whole, a byte every
+        // pause for ever, or a parse whose cost grows with the square of the keys.
+        QFETCH(int, answerKind);
+        QFETCH(QString, notice);
         test::LoopbackServer server;
-        const QByteArray padding(50 * 1024 * 1024, 'x');
-        server.enqueue(ScriptedReply::json(200, "{\"access_token\":\"" + kToken.toUtf8() + "\",\"padding\":\"" + padding + "\"}"));
-        test::AppHarness app(test::AppHarness::backendAt(server.origin(), 60000));
+        switch (answerKind) {
+        case 0: {
+            const QByteArray padding(50 * 1024 * 1024, 'x');
+            server.enqueue(ScriptedReply::json(
+                200, "{\"access_token\":\"" + kToken.toUtf8() + "\",\"padding\":\"" + padding + "\"}"));
+            break;
+        }
+        case 1:
+            server.enqueue(ScriptedReply::trickle("{\"access_token\":\"" + kToken.toUtf8() + "\"}", 60, 200));
+            break;
+        case 2: {
+            QByteArray body = "{";
+            for (int i = 0; i < 100000; ++i)
+                body += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":" + QByteArray::number(i);
+            server.enqueue(ScriptedReply::json(401, body + "}"));
+            break;
+        }
+        }
+        server.fallback = ScriptedReply::reset();
+        // Short waits stand in for the real 15 s and 60 s; the trickle outlasts both.
+        test::AppHarness app(test::AppHarness::backendAt(server.origin(), 2000, 4000));
         QVERIFY(app.start());
         QVERIFY(app.waitForLocation("/login"));
         signIn(app);
-        QVERIFY(app.waitForLocation("/", 150000)); // a loaded machine reads 50 MB slowly
-        QCOMPARE(app.platform.store.value("access_token"), kToken);
+        QVERIFY(settledIdle(app));
+        QTRY_COMPARE(app.notices()->text(), notice);
+        QCOMPARE(app.location(), QString("/login"));
+        QVERIFY(!app.platform.store.contains("access_token"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/core/di/container.h"
 #include "app/core/network/api_client.h"
 #include "app/core/network/api_exception.h"
+#include "app/core/network/header_safety.h"
 #include "app/core/network/request_flags.h"
 #include "app/core/storage/secure_store.h"
 #include "app/core/storage/token_storage.h"
@@ -129,7 +130,18 @@ QCoro::Task<QString> AuthRepository::_fetchToken(QString email, QString password
     body["password"] = utf8(password);
     body["device_type"] = deviceType(headers);
     const HttpResponse response = co_await exchange(client, QString("/auth/login"), std::move(body));
-    co_return tokenFrom(response);
+    QString token = tokenFrom(response);
+    if (hasControlCharacter(token)) {
+        // It would become a header line of every later request: a bad response, never
+        // stored. The error carries neither the answer nor the token.
+        HttpRequest request;
+        request.method = "POST";
+        request.path = QString("/auth/login");
+        request.extra = skipAuthExtra();
+        throw ApiException::fromHttpError(HttpError(HttpErrorKind::badResponse, std::move(request), std::nullopt,
+                                                    QString("the access token holds a control character")));
+    }
+    co_return token;
 }
 
 QCoro::Task<> AuthRepository::_persist(QString token, std::shared_ptr<const User> user)

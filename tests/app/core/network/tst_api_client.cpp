@@ -1,5 +1,6 @@
 // The HTTP client over real HTTP on 127.0.0.1: a scripted server in the test process
 // answers, the secure store is the in-memory fake.
+#include "app/core/network/answer_body.h"
 #include "app/core/network/api_client.h"
 #include "app/core/network/auth_interceptor.h"
 #include "app/core/network/failure_kind.h"
@@ -427,6 +428,177 @@ private slots:
         QVERIFY(elsewhere.requests().isEmpty()); // the token never left for the other host
     }
 
+    void onlySameOrigin307And308AreFollowed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("toOtherOrigin");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("307 same origin") << 307 << false << true;
+        QTest::newRow("308 same origin") << 308 << false << true;
+        // Qt would repeat these as a GET without the body: the POST was never accepted.
+        QTest::newRow("301 same origin") << 301 << false << false;
+        QTest::newRow("302 same origin") << 302 << false << false;
+        QTest::newRow("303 same origin") << 303 << false << false;
+        QTest::newRow("307 other origin") << 307 << true << false;
+        QTest::newRow("308 other origin") << 308 << true << false;
+        QTest::newRow("302 other origin") << 302 << true << false;
+    }
+
+    void onlySameOrigin307And308AreFollowed()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, toOtherOrigin);
+        QFETCH(bool, followed);
+        Rig rig;
+        rig.storeCredentials();
+        LoopbackServer elsewhere; // another port of 127.0.0.1: reached only if followed
+        const QString target = (toOtherOrigin ? elsewhere.origin() : rig.server.origin()) + "/moved";
+        rig.server.enqueue(ScriptedReply::redirect(status, target.toUtf8()));
+        rig.server.fallback = ScriptedReply::json(200, R"({"here":true})");
+        elsewhere.fallback = rig.server.fallback;
+
+        auto task = rig.post();
+        if (followed) {
+            const HttpResponse response = test::await(std::move(task));
+            QCOMPARE(response.statusCode, 200);
+            QCOMPARE(rig.server.requests().size(), 2);
+            const auto &first = rig.server.requests().at(0);
+            const auto &second = rig.server.requests().at(1);
+            QCOMPARE(second.path, QByteArray("/moved"));
+            QCOMPARE(second.method, QByteArray("POST"));
+            QCOMPARE(second.body, first.body);
+            QCOMPARE(second.header("Authorization"), first.header("Authorization"));
+        } else {
+            const auto error = test::failureOf<HttpError>(std::move(task));
+            QCOMPARE(error.kind, HttpErrorKind::badResponse);
+            QVERIFY(error.response);
+            QCOMPARE(error.response->statusCode, status);
+            QCOMPARE(rig.server.requests().size(), 1);
+        }
+        QTest::qWait(100);
+        QVERIFY(elsewhere.requests().isEmpty()); // the token never left for the other origin
+    }
+
+    void aRedirectLoopEndsAsABadResponse()
+    {
+        Rig rig;
+        rig.server.fallback = ScriptedReply::redirect(307, rig.server.origin().toUtf8() + "/again");
+        const auto error = test::failureOf<HttpError>(rig.post());
+        QCOMPARE(error.kind, HttpErrorKind::badResponse);
+        QCOMPARE(error.response->statusCode, 307);
+        QCOMPARE(rig.server.requests().size(), 6); // the request and five hops
+    }
+
+    void oversizedAnswersFailWithoutBeingHeld_data()
+    {
+        QTest::addColumn<ScriptedReply>("script");
+        QTest::addColumn<bool>("streamed");
+        constexpr qint64 fiftyMiB = 50 * 1024 * 1024;
+        // Only the head and a few bytes come, then nothing: the declared length alone
+        // must end it (waiting would end in a receive time-out instead).
+        auto declared = ScriptedReply::pauseMidBody(R"({"access_token":"abc"})", 5);
+        declared.declaredLength = fiftyMiB;
+        QTest::newRow("declared length") << declared << false;
+        auto errorStatus = declared;
+        errorStatus.status = 500;
+        QTest::newRow("declared length of an error answer") << errorStatus << false;
+        // No length: 50 MiB in 256 KiB pieces; the client must hang up part-way.
+        QTest::newRow("no length, streamed") << ScriptedReply::stream(QByteArray(256 * 1024, 'x'), 200, 5) << true;
+        auto chunkless = ScriptedReply::stream(QByteArray(fiftyMiB / 4, ' '), 4, 5);
+        QTest::newRow("no length, large pieces") << chunkless << true;
+    }
+
+    void oversizedAnswersFailWithoutBeingHeld()
+    {
+        QFETCH(ScriptedReply, script);
+        QFETCH(bool, streamed);
+        Rig rig(20s);
+        rig.storeCredentials();
+        rig.server.enqueue(script);
+        rig.server.fallback = ScriptedReply::reset();
+        const auto error = test::failureOf<HttpError>(rig.post(), 60000);
+        QCOMPARE(error.kind, HttpErrorKind::badResponse);
+        QVERIFY(!error.response); // nothing of it is kept
+        QVERIFY(error.detail.contains(QString::number(kMaxAnswerBytes)));
+        if (streamed)
+            QTRY_COMPARE(rig.server.cutStreams(), 1);
+        QCOMPARE(rig.platform.store.value("access_token"), kToken);
+    }
+
+    void anAnswerJustWithinTheCapIsRead()
+    {
+        Rig rig(20s);
+        const QByteArray frame = "{\"padding\":\"\"}";
+        const QByteArray padding(kMaxAnswerBytes - frame.size(), 'x');
+        const QByteArray body = QByteArray("{\"padding\":\"") + padding + "\"}";
+        QCOMPARE(body.size(), kMaxAnswerBytes);
+        rig.server.enqueue(ScriptedReply::json(200, body));
+        const HttpResponse response = test::await(rig.post(), 60000);
+        QCOMPARE(response.json()->at("padding").get_ref<const std::string &>().size(), std::size_t(padding.size()));
+    }
+
+    void aTricklingAnswerEndsAtTheOverallDeadline()
+    {
+        // Each pause (150 ms) is well within the receive time-out; the whole answer
+        // (40 pieces, 6 s) is not within the deadline.
+        Rig rig;
+        rig.client = createApiClient(rig.storage, kDeviceHeaders, Endpoint{rig.server.origin(), 5s, 1s, 2s});
+        rig.server.enqueue(ScriptedReply::trickle(QByteArray("{\"access_token\":\"") + QByteArray(60, 'a') + "\"}", 40, 150));
+        const auto error = test::failureOf<HttpError>(rig.post());
+        QCOMPARE(error.kind, HttpErrorKind::receiveTimeout);
+        QVERIFY(!error.response);
+    }
+
+    void theDeadlineSpansRedirects()
+    {
+        // Every answer comes at once, but the hops together outlast the deadline.
+        Rig rig;
+        rig.client = createApiClient(rig.storage, kDeviceHeaders, Endpoint{rig.server.origin(), 5s, 5s, 1s});
+        auto slowRedirect = ScriptedReply::redirect(307, rig.server.origin().toUtf8() + "/next");
+        slowRedirect.mode = ScriptedReply::Mode::trickle;
+        slowRedirect.body = "  ";
+        slowRedirect.pieces = 2;
+        slowRedirect.gapMs = 300;
+        for (int i = 0; i < 5; ++i)
+            rig.server.enqueue(slowRedirect);
+        const auto error = test::failureOf<HttpError>(rig.post());
+        QCOMPARE(error.kind, HttpErrorKind::receiveTimeout);
+    }
+
+    void controlCharactersNeverReachAHeader_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::newRow("CR LF") << QString("abc\r\nX-Injected: yes");
+        QTest::newRow("LF") << QString("abc\nX-Injected: yes");
+        QTest::newRow("NUL") << QString("abc") + QChar(0) + QString("def");
+        QTest::newRow("DEL") << QString("abc\x7f");
+        QTest::newRow("C1 next line") << QString("abc") + QChar(0x85) + QString("def");
+    }
+
+    void controlCharactersNeverReachAHeader()
+    {
+        QFETCH(QString, token);
+        Rig rig;
+        rig.platform.store.insert("access_token", token);
+        const auto error = test::failureOf<HttpError>(rig.post());
+        QCOMPARE(error.kind, HttpErrorKind::unknown);
+        QVERIFY(!error.detail.contains(token));
+        QVERIFY(error.detail.contains("Authorization"));
+        QVERIFY(rig.server.requests().isEmpty()); // never sent
+    }
+
+    void aFailedParseNamesOnlyTheKindAndThePlace()
+    {
+        Rig rig;
+        const QByteArray secret = "eyJzZWNyZXQiOiJ0b2tlbiJ9-SECRET-PIECE";
+        rig.server.enqueue(ScriptedReply::json(200, "{\"access_token\":\"" + secret + "\" oops}"));
+        const auto error = test::failureOf<HttpError>(rig.post());
+        QCOMPARE(error.kind, HttpErrorKind::unknown);
+        QVERIFY2(!QByteArray(error.what()).contains("SECRET"), error.what());
+        QVERIFY(!error.detail.contains("SECRET"));
+        QVERIFY2(error.detail.contains("at byte 57"), qPrintable(error.detail));
+    }
+
     void theClientMayGoWhileARequestIsUnderway()
     {
         Rig rig(300ms);
@@ -453,9 +625,11 @@ private slots:
         QCOMPARE(auth->storage(), rig.storage);
 
         const auto defaults = createApiClient(rig.storage, kDeviceHeaders);
-        QCOMPARE(defaults->options().endpoint.baseUrl, QString("http://localhost:7015"));
+        // 127.0.0.1, where the local backend listens: "localhost" may resolve to ::1 first.
+        QCOMPARE(defaults->options().endpoint.baseUrl, QString("http://127.0.0.1:7015"));
         QCOMPARE(defaults->options().endpoint.connectTimeout, 15s);
         QCOMPARE(defaults->options().endpoint.receiveTimeout, 15s);
+        QCOMPARE(defaults->options().endpoint.totalTimeout, 60s);
     }
 
     void theContentTypeStepFillsOnlyAGap()

@@ -50,6 +50,72 @@ class TstJsonParse : public QObject {
     Q_OBJECT
 
 private slots:
+    void readsAsNlohmannsOwnReaderDoes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("member order") << QByteArray(R"({"z":1,"a":2,"m":{"y":[],"b":{}}})");
+        QTest::newRow("repeated key: first place, last value") << QByteArray(R"({"a":1,"b":2,"a":3})");
+        QTest::newRow("repeated key inside") << QByteArray(R"({"o":{"x":1,"x":{"y":2}},"o":[{"k":1,"k":2}]})");
+        QTest::newRow("scalars") << QByteArray(R"([null,true,false,0,-1,18446744073709551615,2.5e-3,"\u00e1\ud83d\ude00"])");
+        QTest::newRow("empty containers") << QByteArray(R"({"":{},"l":[[],[{}]]})");
+        QTest::newRow("top-level text") << QByteArray(R"("only text")");
+        QTest::newRow("NUL inside a text") << QByteArray(R"({"detail":"a\u0000b"})");
+    }
+
+    void readsAsNlohmannsOwnReaderDoes()
+    {
+        QFETCH(QByteArray, text);
+        const std::string_view view(text.constData(), std::size_t(text.size()));
+        const Json ours = parseJson(view);
+        const Json theirs = Json::parse(view);
+        QCOMPARE(ours.dump(), theirs.dump()); // order included
+        QVERIFY(ours == theirs);
+    }
+
+    void refusalsStayParseErrorsWithTheirPlace_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("broken object") << QByteArray(R"({"a":1,)") << 8; // the end of the text
+        QTest::newRow("trailing text") << QByteArray(R"({"a":1} x)") << 9;
+        QTest::newRow("bad UTF-8") << QByteArray("[\"\xff\"]") << 3;
+    }
+
+    void refusalsStayParseErrorsWithTheirPlace()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, byte);
+        const std::string_view view(text.constData(), std::size_t(text.size()));
+        std::size_t theirs = 0;
+        try {
+            Json::parse(view);
+        } catch (const Json::parse_error &e) {
+            theirs = e.byte;
+        }
+        QCOMPARE(int(theirs), byte);
+        try {
+            parseJson(view);
+            QFAIL("accepted");
+        } catch (const Json::parse_error &e) {
+            QCOMPARE(int(e.byte), byte);
+        }
+    }
+
+    void manyMembersKeepTheirOrder()
+    {
+        // The shape whose ordered reading once grew with the square of the member count
+        // (bench/json_parse_bench.cpp measures the time).
+        std::string text = "{";
+        for (int i = 0; i < 100000; ++i)
+            text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        text += '}';
+        const Json value = parseJson(text);
+        QCOMPARE(value.size(), std::size_t(100000));
+        QCOMPARE(value.begin().key(), std::string("k0"));
+        QCOMPARE((--value.end()).key(), std::string("k99999"));
+        QCOMPARE(value.dump(), text);
+    }
+
     void nestingIsBounded_data()
     {
         QTest::addColumn<QByteArray>("text");
