@@ -37,7 +37,10 @@ void findItems(const QString &key, std::function<void(ItemPresence)> done)
                          watcher->deleteLater();
                          const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> reply = *watcher;
                          if (reply.isError()) {
-                             done(ItemPresence{ItemPresence::Unknown, reply.error().name()});
+                             const QString name = reply.error().name();
+                             const bool noService = name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
+                                                    || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+                             done(ItemPresence{noService ? ItemPresence::NoService : ItemPresence::Unknown, name});
                              return;
                          }
                          if (!reply.argumentAt<1>().isEmpty())

@@ -10,7 +10,9 @@ namespace ostrevin::keychain {
 // answers "no value" both when there is none and when the item is locked (or its
 // unlock prompt went unanswered); SearchItems tells the two apart.
 struct ItemPresence {
-    enum Kind { None, Unlocked, Locked, Unknown };
+    // NoService: nothing on the bus answers for the Secret Service (QtKeychain then
+    // used KWallet's own interface).
+    enum Kind { None, Unlocked, Locked, NoService, Unknown };
     Kind kind = Unknown;
     QString error; // why the answer is Unknown
 };

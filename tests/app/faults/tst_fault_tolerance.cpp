@@ -78,9 +78,10 @@ private slots:
         QCOMPARE(again.platform.store.value("access_token"), kToken);
     }
 
-    // A keychain that refuses the token (the user dismissed its unlock prompt). A locked
-    // one, which libsecret reports as holding nothing, is shown against the real
-    // gnome-keyring in tst_locked_keychain; a refusal needs a prompter to answer "deny".
+    // A keychain that answers the token read with an error (access denied, as KWallet
+    // does for a wallet the user would not open). A locked Secret Service collection,
+    // which libsecret reports as holding nothing, is shown against the real
+    // gnome-keyring in tst_locked_keychain; the test keyring has no way to deny.
     void aRefusedReadAtRestoreEndsSignedOutWithTheStoreUntouched()
     {
         test::AppHarness app;
