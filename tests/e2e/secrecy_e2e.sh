@@ -7,10 +7,17 @@
 # after each part the program's home, data and config folders are scanned: passwords
 # and tokens (whole, or a 16-character piece) may appear only in the keychain and on
 # the wire.
-# Usage: secrecy_e2e.sh BIN_DIR   (under Xvfb; it runs in a D-Bus session and keyring
-# of its own, so that stopping the keyring touches no other test)
+# Usage: secrecy_e2e.sh BIN_DIR   (it runs under an Xvfb, in a D-Bus session and with a
+# keyring of its own, so that stopping the keyring touches no other test)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+if [ -z "${OSTREVIN_E2E_OWN_DISPLAY:-}" ]; then
+  # xvfb-run -a takes the first free display number, and two runs that start together
+  # (other test suites on the machine) can take the same one: start the search at a
+  # random number.
+  export OSTREVIN_E2E_OWN_DISPLAY=1
+  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x900x24" "$0" "$@"
+fi
 if [ -z "${OSTREVIN_E2E_OWN_SESSION:-}" ]; then
   export OSTREVIN_E2E_OWN_SESSION=1
   exec dbus-run-session --config-file="$here/session_bus.conf" -- "$0" "$@"
@@ -36,6 +43,12 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$keyring_pid" ] || fail "the keyring did not start"
+# Ready once a value can be stored and read back.
+for _ in $(seq 50); do
+  printf probe | secret-tool store --label=probe ostrevin-e2e probe 2>/dev/null &&
+    [ "$(secret-tool lookup ostrevin-e2e probe 2>/dev/null)" = probe ] && break
+  sleep 0.1
+done
 
 password='Titkos-Jelszo-42!'
 wrong_password='Rossz-Jelszo-77?'
@@ -65,7 +78,7 @@ run_app() {
     wid=$(xdotool search --name '^Ostrevin$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "the window did not appear"
+  [ -n "$wid" ] || fail "the window did not appear; the program's last words: $(tail -5 "$work/app.err")"
   wait_for '[ -n "$(stored device_id)" ]' || fail "no device id was stored"
   sleep 2
   xdotool windowfocus --sync "$wid"
