@@ -1,18 +1,63 @@
 #!/usr/bin/env bash
 # The whole program, end to end, as a user drives it with the keyboard: register,
 # confirm through the printed link, sign in, restart (signed in again without a
-# request), sign out. Everything the program and the local backend print is captured,
-# and afterwards the program's home, data and config folders are scanned: the password
-# and the token may appear only in the keychain and on the wire.
-# Usage: secrecy_e2e.sh BIN_DIR   (inside scripts/with-test-keyring.sh, under Xvfb)
+# request), sign out; then the failures: a wrong password, a 500 with a body, a
+# malformed sign-in answer that holds a token, and a keychain that goes away before
+# the token is written. Everything the program and the backends print is captured, and
+# after each part the program's home, data and config folders are scanned: passwords
+# and tokens (whole, or a 16-character piece) may appear only in the keychain and on
+# the wire.
+# Usage: secrecy_e2e.sh BIN_DIR   (it runs under an Xvfb, in a D-Bus session and with a
+# keyring of its own, so that stopping the keyring touches no other test)
 set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+if [ -z "${OSTREVIN_E2E_OWN_DISPLAY:-}" ]; then
+  # xvfb-run -a takes the first free display number, and two runs that start together
+  # (other test suites on the machine) can take the same one: start the search at a
+  # random number.
+  export OSTREVIN_E2E_OWN_DISPLAY=1
+  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x900x24" "$0" "$@"
+fi
+if [ -z "${OSTREVIN_E2E_OWN_SESSION:-}" ]; then
+  export OSTREVIN_E2E_OWN_SESSION=1
+  exec dbus-run-session --config-file="$here/session_bus.conf" -- "$0" "$@"
+fi
 bin="$1"
 work=$(mktemp -d /tmp/ostrevin-e2e.XXXXXX)
-trap 'kill ${app_pid:-} ${backend_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill ${app_pid:-} ${backend_pid:-} ${keyring_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+# The keyring, with its files apart from the program's home (they are its secrets).
+keyring_home="$work/keyring"
+mkdir -p "$keyring_home/data" "$keyring_home/run" && chmod 700 "$keyring_home/run"
+printf 'ostrevin-test' | env -u GNOME_KEYRING_CONTROL -u GNOME_KEYRING_PID HOME="$keyring_home" \
+  XDG_DATA_HOME="$keyring_home/data" XDG_RUNTIME_DIR="$keyring_home/run" \
+  gnome-keyring-daemon --daemonize --unlock --components=secrets >/dev/null 2>&1
+# The process that owns the Secret Service on this bus (and on no other).
+keyring_pid=
+for _ in $(seq 50); do
+  keyring_pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null |
+    awk '/uint32/ {print $2}') || true
+  [ -n "$keyring_pid" ] && break
+  sleep 0.1
+done
+[ -n "$keyring_pid" ] || fail "the keyring did not start"
+# Ready once a value can be stored and read back.
+for _ in $(seq 50); do
+  printf probe | secret-tool store --label=probe ostrevin-e2e probe 2>/dev/null &&
+    [ "$(secret-tool lookup ostrevin-e2e probe 2>/dev/null)" = probe ] && break
+  sleep 0.1
+done
+
 password='Titkos-Jelszo-42!'
+wrong_password='Rossz-Jelszo-77?'
 email='anna+e2e@pelda.hu'
+# Tokens that only the scripted backend hands out.
+malformed_token='eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJtYWxmb3JtZWQtYW5zd2VyIn0.bWFsZm9ybWVkLXNpZ25hdHVyZQ'
+unsaved_token='eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1bnNhdmVkLWFuc3dlciJ9.dW5zYXZlZC1zaWduYXR1cmUtcGllY2U'
+secrets=("$password" "$wrong_password")
+pieces=()
 
 if (exec 3<>/dev/tcp/127.0.0.1/7015) 2>/dev/null; then echo "SKIP: port 7015 is in use"; exit 0; fi
 "$bin/ostrevin_dev_backend" --port 7015 >"$work/backend.out" 2>"$work/backend.err" &
@@ -33,7 +78,7 @@ run_app() {
     wid=$(xdotool search --name '^Ostrevin$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "the window did not appear"
+  [ -n "$wid" ] || fail "the window did not appear; the program's last words: $(tail -5 "$work/app.err")"
   wait_for '[ -n "$(stored device_id)" ]' || fail "no device id was stored"
   sleep 2
   xdotool windowfocus --sync "$wid"
@@ -44,6 +89,47 @@ wait_for() { for _ in $(seq 150); do eval "$1" && return 0; sleep 0.2; done; ret
 type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
 requests() { grep -c "^$1 $2 " "$work/backend.err" || true; }
 stored() { secret-tool lookup server Ostrevin user "$1" 2>/dev/null || true; }
+stop_app() { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
+
+# A token counts whole, and with its first 16 characters and the first 16 of its
+# payload, so a cut-off copy is found too. The pieces are checked in the program's own
+# output and folders only: every token of the local backend (its confirmation links
+# too) begins with the same header.
+add_token() {
+  local payload="${1#*.}"
+  secrets+=("$1")
+  pieces+=("${1:0:16}" "${payload:0:16}")
+}
+# Every secret so far against both programs' output and every file under the home.
+scan() {
+  local secret
+  for secret in "${secrets[@]}"; do
+    if grep -rlF -- "$secret" "$work"/*.out "$work"/*.err "$HOME" 2>/dev/null; then
+      fail "$1: a secret ('${secret:0:4}…', ${#secret} characters) appears in the files listed above"
+    fi
+  done
+  for secret in "${pieces[@]}"; do
+    if grep -rlF -- "$secret" "$work"/app.out "$work"/app.err "$HOME" 2>/dev/null; then
+      fail "$1: a 16-character piece of a token ('${secret:0:4}…') appears in the files listed above"
+    fi
+  done
+}
+
+# The scripted backend on 7015: every request gets STATUS with the body of FILE.
+scripted_backend() {
+  "$bin/ostrevin_scripted_backend" --port 7015 --status "$1" --body-file "$2" "${@:3}" \
+    >"$work/scripted.out" 2>>"$work/scripted.err" &
+  backend_pid=$!
+  for _ in $(seq 50); do grep -q listening "$work/scripted.out" 2>/dev/null && break; sleep 0.1; done
+  grep -q listening "$work/scripted.out" || fail "the scripted backend did not start"
+}
+scripted_requests() { grep -c "^POST /auth/login " "$work/scripted.err" || true; }
+# A fresh start on the sign-in screen (the e-mail field has the focus), then a sign-in.
+sign_in_fresh() {
+  run_app
+  type_text "$email"; keys Return
+  type_text "$1"; keys Return
+}
 
 run_app
 device_id=$(stored device_id)
@@ -87,13 +173,59 @@ done
 [ -z "$(stored access_token)" ] || fail "sign-out left the token"
 [ -z "$(stored auth_user)" ] || fail "sign-out left the user record"
 [ "$(stored device_id)" = "$device_id" ] || fail "sign-out touched the device id"
-kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
-kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+stop_app
+add_token "$token"
+scan "happy path"
 
-# The scan: outputs of both programs, and every file under the program's home.
-for secret in "$password" "$token"; do
-  if grep -rlF -- "$secret" "$work"/app.out "$work"/app.err "$work"/backend.out "$work"/backend.err "$HOME" 2>/dev/null; then
-    fail "a secret appears in the files listed above"
-  fi
-done
-echo "PASS: registered, confirmed, signed in, restored, signed out; no secret outside the keychain"
+# A wrong password: the backend refuses it, nothing is stored.
+sign_in_fresh "$wrong_password"
+wait_for '[ "$(requests POST /auth/login)" = 2 ]' || fail "the wrong password did not reach the backend"
+sleep 2
+[ -z "$(stored access_token)" ] || fail "a refused sign-in stored a token"
+kill -0 "$app_pid" || fail "the program ended after a refused sign-in"
+stop_app
+kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+scan "wrong password"
+
+# A 500 whose body echoes the request, password included.
+printf '{"detail":"Belső hiba","request":{"email":"%s","password":"%s"}}' "$email" "$password" >"$work/500.json"
+scripted_backend 500 "$work/500.json"
+sign_in_fresh "$password"
+wait_for '[ "$(scripted_requests)" = 1 ]' || fail "the sign-in did not reach the scripted backend"
+sleep 2
+[ -z "$(stored access_token)" ] || fail "a 500 stored a token"
+kill -0 "$app_pid" || fail "the program ended after a 500"
+stop_app
+kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+scan "500 with a body"
+
+# A sign-in answer that breaks off after the token: not JSON, and the reader's own
+# message would quote the text around the failure.
+add_token "$malformed_token"
+printf '{"access_token":"%s","user":{"name":' "$malformed_token" >"$work/malformed.json"
+scripted_backend 200 "$work/malformed.json"
+sign_in_fresh "$password"
+wait_for '[ "$(scripted_requests)" = 2 ]' || fail "the sign-in did not reach the scripted backend"
+sleep 2
+[ -z "$(stored access_token)" ] || fail "a malformed answer stored a token"
+kill -0 "$app_pid" || fail "the program ended after a malformed answer"
+stop_app
+kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+scan "malformed sign-in answer"
+
+# The keychain goes away while the sign-in waits for its answer, so writing the token
+# fails. Last: the keyring does not come back.
+add_token "$unsaved_token"
+printf '{"access_token":"%s","token_type":"bearer"}' "$unsaved_token" >"$work/token.json"
+scripted_backend 200 "$work/token.json" --delay-ms 4000
+sign_in_fresh "$password"
+wait_for '[ "$(scripted_requests)" = 3 ]' || fail "the sign-in did not reach the scripted backend"
+kill "$keyring_pid"; wait_for '! kill -0 "$keyring_pid" 2>/dev/null' || fail "the keyring did not stop"
+sleep 6 # the answer comes after 4 s; then the write fails
+kill -0 "$app_pid" || fail "the program ended when the keychain failed"
+stop_app
+kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+scan "keychain write failure"
+
+echo "PASS: registered, confirmed, signed in, restored, signed out; wrong password, 500, malformed answer," \
+  "keychain failure; no secret outside the keychain"

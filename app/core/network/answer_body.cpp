@@ -2,6 +2,8 @@
 
 #include <QNetworkReply>
 
+#include <algorithm>
+
 namespace ostrevin {
 
 AnswerBody::AnswerBody(QNetworkReply *reply, qint64 limit) : QObject(reply), m_reply(reply), m_limit(limit)
@@ -28,9 +30,10 @@ void AnswerBody::readArrived()
 {
     if (m_tooLarge)
         return;
-    // Read at most one byte past the limit: that is enough to know it was passed.
+    // What is there, up to one byte past the limit (enough to know it was passed):
+    // read(n) sets aside n bytes before it reads.
     const qint64 room = m_limit - m_bytes.size() + 1;
-    m_bytes += m_reply->read(room);
+    m_bytes += m_reply->read(std::min(room, m_reply->bytesAvailable()));
     if (m_bytes.size() > m_limit)
         cut();
 }
