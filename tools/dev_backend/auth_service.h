@@ -51,15 +51,15 @@ public:
 private:
     void sendLink(std::string_view path, const std::string &token) const;
 
-    UserStore &_store;
-    const JwtSigner _signer;
-    const Settings _settings;
-    const Outbox _outbox;
+    UserStore &m_store;
+    const JwtSigner m_signer;
+    const Settings m_settings;
+    const Outbox m_outbox;
     // Checked against when the address is unknown, so that a miss costs as much as a hit.
-    const std::string _decoyHash;
+    const std::string m_decoyHash;
 
-    mutable std::mutex _mutex;
-    OneTimeTokens _tokens;
+    mutable std::mutex m_mutex;
+    OneTimeTokens m_tokens;
 };
 
 } // namespace ostrevin::dev_backend

@@ -24,9 +24,9 @@ std::string hmacSha256Base64Url(std::span<const unsigned char> key, std::string_
 } // namespace
 
 JwtSigner::JwtSigner(std::vector<unsigned char> key)
-    : _key(std::move(key))
+    : m_key(std::move(key))
 {
-    if (_key.empty())
+    if (m_key.empty())
         throw std::invalid_argument("empty signing key");
 }
 
@@ -35,7 +35,7 @@ std::string JwtSigner::sign(const nlohmann::ordered_json &payload) const
     static const std::string header =
         encodeBase64Url(nlohmann::ordered_json{{"alg", "HS256"}, {"typ", "JWT"}}.dump());
     std::string signingInput = header + '.' + encodeBase64Url(payload.dump());
-    const std::string signature = hmacSha256Base64Url(_key, signingInput);
+    const std::string signature = hmacSha256Base64Url(m_key, signingInput);
     return signingInput + '.' + signature;
 }
 

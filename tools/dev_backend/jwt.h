@@ -22,7 +22,7 @@ public:
                                  std::chrono::seconds lifetime) const;
 
 private:
-    std::vector<unsigned char> _key;
+    std::vector<unsigned char> m_key;
 };
 
 } // namespace ostrevin::dev_backend

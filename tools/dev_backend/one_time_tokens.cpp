@@ -23,19 +23,19 @@ std::string digestOf(std::string_view token)
 
 std::string OneTimeTokens::issue(TokenPurpose purpose, const std::string &accountKey, Clock::time_point expires)
 {
-    std::erase_if(_byDigest, [&](const auto &item) {
+    std::erase_if(m_byDigest, [&](const auto &item) {
         return item.second.purpose == purpose && item.second.accountKey == accountKey;
     });
     std::string token = randomUrlToken();
-    _byDigest.insert_or_assign(digestOf(token), Entry{purpose, accountKey, expires});
+    m_byDigest.insert_or_assign(digestOf(token), Entry{purpose, accountKey, expires});
     return token;
 }
 
 std::optional<std::string> OneTimeTokens::peek(TokenPurpose purpose, std::string_view token,
                                                Clock::time_point now) const
 {
-    const auto it = _byDigest.find(digestOf(token));
-    if (it == _byDigest.end() || it->second.purpose != purpose || now >= it->second.expires)
+    const auto it = m_byDigest.find(digestOf(token));
+    if (it == m_byDigest.end() || it->second.purpose != purpose || now >= it->second.expires)
         return std::nullopt;
     return it->second.accountKey;
 }
@@ -44,14 +44,14 @@ std::optional<std::string> OneTimeTokens::redeem(TokenPurpose purpose, std::stri
 {
     auto account = peek(purpose, token, now);
     if (account)
-        _byDigest.erase(digestOf(token));
+        m_byDigest.erase(digestOf(token));
     dropExpired(now);
     return account;
 }
 
 void OneTimeTokens::dropExpired(Clock::time_point now)
 {
-    std::erase_if(_byDigest, [&](const auto &item) { return now >= item.second.expires; });
+    std::erase_if(m_byDigest, [&](const auto &item) { return now >= item.second.expires; });
 }
 
 } // namespace ostrevin::dev_backend

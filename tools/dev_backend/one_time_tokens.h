@@ -36,7 +36,7 @@ private:
 
     void dropExpired(Clock::time_point now);
 
-    std::map<std::string, Entry, std::less<>> _byDigest;
+    std::map<std::string, Entry, std::less<>> m_byDigest;
 };
 
 } // namespace ostrevin::dev_backend

@@ -32,14 +32,14 @@ bool isBlank(std::string_view text)
 class BodyReader {
 public:
     explicit BodyReader(const Json &object)
-        : _object(object)
+        : m_object(object)
     {
     }
 
     std::string text(const char *name)
     {
-        const auto it = _object.find(name);
-        if (it == _object.end() || it->is_null()) {
+        const auto it = m_object.find(name);
+        if (it == m_object.end() || it->is_null()) {
             fail({"body", name}, "Kötelező mező.", "missing");
             return {};
         }
@@ -52,27 +52,27 @@ public:
 
     std::string email(const char *name = "email")
     {
-        const auto before = _errors.size();
+        const auto before = m_errors.size();
         std::string value = text(name);
-        if (_errors.size() == before && !looksLikeEmailAddress(value))
+        if (m_errors.size() == before && !looksLikeEmailAddress(value))
             fail({"body", name}, "Érvénytelen email cím.", "value_error");
         return value;
     }
 
     std::string newPassword(const char *name)
     {
-        const auto before = _errors.size();
+        const auto before = m_errors.size();
         std::string value = text(name);
-        if (_errors.size() == before && characterCount(value) < kMinPasswordLength)
+        if (m_errors.size() == before && characterCount(value) < kMinPasswordLength)
             fail({"body", name}, "A jelszónak legalább 8 karakterből kell állnia.", "string_too_short");
         return value;
     }
 
     std::string fullName(const char *name)
     {
-        const auto before = _errors.size();
+        const auto before = m_errors.size();
         std::string value = text(name);
-        if (_errors.size() != before)
+        if (m_errors.size() != before)
             return value;
         if (isBlank(value))
             fail({"body", name}, "A név megadása kötelező.", "string_too_short");
@@ -84,8 +84,8 @@ public:
     // The device facts travel with sign-in and registration; only their shape is checked.
     void deviceFacts(const char *name)
     {
-        const auto it = _object.find(name);
-        if (it == _object.end() || it->is_null()) {
+        const auto it = m_object.find(name);
+        if (it == m_object.end() || it->is_null()) {
             fail({"body", name}, "Kötelező mező.", "missing");
             return;
         }
@@ -100,17 +100,17 @@ public:
         }
     }
 
-    FieldErrors takeErrors() { return std::move(_errors); }
-    bool ok() const { return _errors.empty(); }
+    FieldErrors takeErrors() { return std::move(m_errors); }
+    bool ok() const { return m_errors.empty(); }
 
 private:
     void fail(Json loc, std::string msg, std::string type)
     {
-        _errors.push_back({std::move(loc), std::move(msg), std::move(type)});
+        m_errors.push_back({std::move(loc), std::move(msg), std::move(type)});
     }
 
-    const Json &_object;
-    FieldErrors _errors;
+    const Json &m_object;
+    FieldErrors m_errors;
 };
 
 // Either the body as a JSON object, or the one error that explains why it is not one.

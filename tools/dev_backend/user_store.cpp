@@ -40,20 +40,20 @@ UserRecord recordFromJson(const Json &item)
 } // namespace
 
 UserStore::UserStore(std::optional<std::filesystem::path> file)
-    : _file(std::move(file))
+    : m_file(std::move(file))
 {
 }
 
 void UserStore::load()
 {
-    _users.clear();
-    if (!_file)
+    m_users.clear();
+    if (!m_file)
         return;
     std::error_code ec;
-    if (!std::filesystem::exists(*_file, ec))
+    if (!std::filesystem::exists(*m_file, ec))
         return;
-    const std::string where = "users file " + _file->string() + ": ";
-    std::ifstream in(*_file, std::ios::binary);
+    const std::string where = "users file " + m_file->string() + ": ";
+    std::ifstream in(*m_file, std::ios::binary);
     if (!in)
         throw std::runtime_error(where + "cannot be opened");
     const Json document = Json::parse(in, nullptr, false);
@@ -66,19 +66,19 @@ void UserStore::load()
         for (const auto &item : *users) {
             UserRecord user = recordFromJson(item);
             std::string key = emailKey(user.email);
-            if (!_users.emplace(std::move(key), std::move(user)).second)
+            if (!m_users.emplace(std::move(key), std::move(user)).second)
                 throw std::runtime_error("an address appears twice");
         }
     } catch (const std::runtime_error &error) {
-        _users.clear();
+        m_users.clear();
         throw std::runtime_error(where + error.what());
     }
 }
 
 std::optional<UserRecord> UserStore::find(std::string_view email) const
 {
-    const auto it = _users.find(emailKey(email));
-    if (it == _users.end())
+    const auto it = m_users.find(emailKey(email));
+    if (it == m_users.end())
         return std::nullopt;
     return it->second;
 }
@@ -86,7 +86,7 @@ std::optional<UserRecord> UserStore::find(std::string_view email) const
 bool UserStore::add(UserRecord user)
 {
     std::string key = emailKey(user.email);
-    if (!_users.emplace(std::move(key), std::move(user)).second)
+    if (!m_users.emplace(std::move(key), std::move(user)).second)
         return false;
     save();
     return true;
@@ -94,8 +94,8 @@ bool UserStore::add(UserRecord user)
 
 bool UserStore::update(const UserRecord &user)
 {
-    const auto it = _users.find(emailKey(user.email));
-    if (it == _users.end())
+    const auto it = m_users.find(emailKey(user.email));
+    if (it == m_users.end())
         return false;
     it->second = user;
     save();
@@ -104,10 +104,10 @@ bool UserStore::update(const UserRecord &user)
 
 void UserStore::save() const
 {
-    if (!_file)
+    if (!m_file)
         return;
     Json users = Json::array();
-    for (const auto &[key, user] : _users) {
+    for (const auto &[key, user] : m_users) {
         users.push_back(Json{{"email", user.email},
                              {"full_name", user.fullName},
                              {"password_hash", user.passwordHash},
@@ -116,7 +116,7 @@ void UserStore::save() const
     const Json document{{"users", std::move(users)}};
 
     // Write beside the target and rename over it, so a crash never leaves half a file.
-    std::filesystem::path temporary = *_file;
+    std::filesystem::path temporary = *m_file;
     temporary += ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -129,9 +129,9 @@ void UserStore::save() const
     std::error_code ec;
     std::filesystem::permissions(temporary,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
-    std::filesystem::rename(temporary, *_file, ec);
+    std::filesystem::rename(temporary, *m_file, ec);
     if (ec)
-        throw std::runtime_error("users file " + _file->string() + ": cannot be replaced: " + ec.message());
+        throw std::runtime_error("users file " + m_file->string() + ": cannot be replaced: " + ec.message());
 }
 
 } // namespace ostrevin::dev_backend

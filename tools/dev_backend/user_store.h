@@ -37,8 +37,8 @@ public:
 private:
     void save() const;
 
-    std::optional<std::filesystem::path> _file;
-    std::map<std::string, UserRecord, std::less<>> _users;
+    std::optional<std::filesystem::path> m_file;
+    std::map<std::string, UserRecord, std::less<>> m_users;
 };
 
 } // namespace ostrevin::dev_backend

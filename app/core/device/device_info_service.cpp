@@ -104,7 +104,11 @@ QCoro::Task<QString> DeviceInfoService::_deviceId() const
     co_return fresh;
 }
 
-QString DeviceInfoService::_randomHex()
+QString DeviceInfoService::_randomHex() { return randomHexIdentifier(); }
+
+QString DeviceInfoService::_ascii(const QString &text) { return printableAscii(text); }
+
+QString randomHexIdentifier()
 {
     static constexpr char kDigits[] = "0123456789abcdef";
     QString hex;
@@ -117,7 +121,7 @@ QString DeviceInfoService::_randomHex()
     return hex;
 }
 
-QString DeviceInfoService::_ascii(const QString &text)
+QString printableAscii(const QString &text)
 {
     QString kept;
     kept.reserve(text.size());

@@ -22,13 +22,19 @@ public:
     // overwritten).
     QCoro::Task<HeaderMap> headers() const;
 
+private:
     QCoro::Task<QString> _deviceId() const;
     static QString _randomHex();
     static QString _ascii(const QString &text);
 
-private:
     std::shared_ptr<const SecureStore> m_store;
 };
+
+// 32 lowercase hexadecimal digits from 16 bytes of the system's secure random source.
+QString randomHexIdentifier();
+// Keeps the printable ASCII characters (U+0020 to U+007E), trims spaces at both ends,
+// and gives "unknown" for what is left empty: header values must be plain ASCII.
+QString printableAscii(const QString &text);
 
 // Always overridden by the entry point with the map it computed at start.
 extern const di::Provider<HeaderMap> deviceHeadersProvider;

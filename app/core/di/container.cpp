@@ -1,5 +1,7 @@
 #include "app/core/di/container.h"
 
+#include <QTimer>
+
 #include <stdexcept>
 #include <utility>
 
@@ -23,11 +25,13 @@ ProviderContainer::Entry &ProviderContainer::ensure(const ProviderBase &provider
         return *found->second;
     }
     auto &entry = *m_entries.emplace(&provider, std::make_unique<Entry>()).first->second;
-    m_creationOrder.push_back(&provider);
     entry.build = std::move(build);
     entry.building = true;
     runBuild(&provider, entry);
     entry.building = false;
+    // Recorded once made, so everything this provider read while being made comes
+    // before it.
+    m_completionOrder.push_back(&provider);
     return entry;
 }
 
@@ -109,8 +113,10 @@ void ProviderContainer::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    // Dependents were made after what they depend on: dispose in reverse order.
-    for (auto it = m_creationOrder.rbegin(); it != m_creationOrder.rend(); ++it) {
+    m_alive.reset();
+    // A provider is finished after everything it read: the reverse of that order
+    // disposes dependants before their dependencies.
+    for (auto it = m_completionOrder.rbegin(); it != m_completionOrder.rend(); ++it) {
         auto &entry = *m_entries.at(*it);
         for (auto &action : std::exchange(entry.disposers, {}))
             action();
@@ -121,6 +127,14 @@ void ProviderContainer::dispose()
     for (auto &cancel : m_cancels)
         *cancel = [] {};
     m_entries.clear();
+}
+
+void ProviderContainer::post(std::function<void()> action)
+{
+    QTimer::singleShot(0, [alive = std::weak_ptr<int>(m_alive), action = std::move(action)] {
+        if (!alive.expired())
+            action();
+    });
 }
 
 void Ref::onDispose(std::function<void()> action)

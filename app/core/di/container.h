@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ostrevin::di {
@@ -136,11 +137,34 @@ private:
             notifier->m_provider = &provider;
             entry.notifier = notifier;
             entry.detach = [raw = notifier.get()] { raw->m_container = nullptr; };
-            notifier->m_state = notifier->build();
+            notifier->m_building = true;
+            try {
+                notifier->m_state = notifier->build();
+            } catch (...) {
+                notifier->m_building = false;
+                throw;
+            }
+            notifier->m_building = false;
             entry.value = std::any(notifier->m_state);
+            if (notifier->m_heldBack)
+                post([this, &provider] { applyHeldBack(provider); });
         });
     }
 
+    template <typename N>
+    void applyHeldBack(const NotifierProvider<N> &provider)
+    {
+        const auto found = m_entries.find(&provider);
+        if (found == m_entries.end())
+            return;
+        const auto notifier = std::static_pointer_cast<N>(found->second->notifier);
+        if (auto held = std::exchange(notifier->m_heldBack, std::nullopt))
+            notifier->setState(std::move(*held));
+    }
+
+    // Runs `action` on the next turn of the event loop, unless the container has been
+    // disposed by then.
+    void post(std::function<void()> action);
     Entry &ensure(const ProviderBase &provider, std::function<void(Entry &)> build);
     static Entry &checked(Entry &entry);
     void runBuild(const ProviderBase *provider, Entry &entry);
@@ -152,8 +176,9 @@ private:
 
     std::unordered_map<const ProviderBase *, std::any> m_overrides;
     std::unordered_map<const ProviderBase *, std::unique_ptr<Entry>> m_entries;
-    std::vector<const ProviderBase *> m_creationOrder;
+    std::vector<const ProviderBase *> m_completionOrder;
     std::vector<std::shared_ptr<std::function<void()>>> m_cancels;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     int m_nextListenerId = 0;
     bool m_disposed = false;
 };
@@ -161,6 +186,13 @@ private:
 template <typename S>
 void Notifier<S>::setState(S next)
 {
+    if (m_building) {
+        // The container would put build()'s result over it; it comes after instead.
+        m_heldBack = std::move(next);
+        return;
+    }
+    // A later state supersedes one still held back.
+    m_heldBack.reset();
     if (next == m_state)
         return;
     std::any previous(m_state);

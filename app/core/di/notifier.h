@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <optional>
 
 namespace ostrevin::di {
 
@@ -10,7 +11,8 @@ class ProviderBase;
 // Base of the notifiers held by a NotifierProvider. The container calls build() once
 // for the initial state; setState() replaces it and tells the container's listeners,
 // but only when the new state is a different value (for shared pointers: a different
-// object).
+// object). A state set while build() runs is held back by the container and follows
+// the built state on the next turn of the event loop.
 template <typename S>
 class Notifier {
 public:
@@ -30,6 +32,8 @@ private:
     ProviderContainer *m_container = nullptr;
     const ProviderBase *m_provider = nullptr;
     S m_state{};
+    bool m_building = false;
+    std::optional<S> m_heldBack;
 };
 
 } // namespace ostrevin::di

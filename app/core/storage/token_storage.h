@@ -31,10 +31,10 @@ public:
     // identifier stays.
     QCoro::Task<> clear() const;
 
-    const std::shared_ptr<const SecureStore> &secureStore() const { return _storage; }
+    const std::shared_ptr<const SecureStore> &secureStore() const { return m_storage; }
 
 private:
-    std::shared_ptr<const SecureStore> _storage;
+    std::shared_ptr<const SecureStore> m_storage;
 };
 
 } // namespace ostrevin

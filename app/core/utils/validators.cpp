@@ -6,8 +6,9 @@ namespace ostrevin {
 
 namespace {
 
-// White space as the trim of Dart (and, but for U+0085, of JavaScript) sees it: the
-// Unicode White_Space characters plus the byte-order mark.
+// The characters trimmed from a field: the Unicode White_Space characters (U+0009 to
+// U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F,
+// U+205F, U+3000) and the byte-order mark U+FEFF.
 bool isTrimmedSpace(char16_t c)
 {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
@@ -37,11 +38,12 @@ QString Validators::trim(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-const QRegularExpression &Validators::_emailRegex()
+const QRegularExpression &Validators::emailPattern()
 {
-    // "^[\w.\-+]+@([\w\-]+\.)+[\w\-]{2,}$" as ECMAScript reads it: \w is spelled out
-    // because PCRE's \w would also take non-ASCII letters, and \z stands for $ because
-    // PCRE's $ would also accept a final line end.
+    // A local part of ASCII letters, digits and "_.-+", an "@", one or more labels of
+    // ASCII letters, digits, "_" and "-" each ending in a dot, and a last such label of
+    // at least two characters. The ASCII classes are spelled out because \w takes
+    // other letters too, and \z ends the text where $ would also accept a final line end.
     static const QRegularExpression regex(QStringLiteral(R"(^[A-Za-z0-9_.\-+]+@([A-Za-z0-9_\-]+\.)+[A-Za-z0-9_\-]{2,}\z)"));
     return regex;
 }
@@ -52,7 +54,7 @@ std::optional<QString> Validators::email(const std::optional<QString> &text)
     if (value.isEmpty())
         return QStringLiteral("Add meg az email címed.");
     // Broken UTF-16 cannot match the ASCII-only pattern, and PCRE refuses to look at it.
-    if (!value.isValidUtf16() || !_emailRegex().match(value).hasMatch())
+    if (!value.isValidUtf16() || !emailPattern().match(value).hasMatch())
         return QStringLiteral("Érvénytelen email cím.");
     return std::nullopt;
 }

@@ -26,7 +26,7 @@ public:
     static QString trim(const QString &text);
 
 private:
-    static const QRegularExpression &_emailRegex();
+    static const QRegularExpression &emailPattern();
 };
 
 // The same checks for QML and for the screens' state objects: an empty string means

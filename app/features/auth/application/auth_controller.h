@@ -30,15 +30,13 @@ public:
     QCoro::Task<> register_(QString email, QString fullName, QString password);
     QCoro::Task<> logout();
 
+private:
     // Ends in authenticated with the restored user or in unauthenticated. A failed
     // restore also ends in unauthenticated (so the user can sign in again), goes to
     // the default error reporting and leaves the store as it is.
     QCoro::Task<> _loadSession();
     // Read from the container at each use, without subscribing.
-    std::shared_ptr<AuthRepository> _repo() const;
-
-private:
-    bool m_building = false;
+    std::shared_ptr<AuthRepository> repository() const;
 };
 
 extern const di::NotifierProvider<AuthController> authControllerProvider;

@@ -104,7 +104,7 @@ std::shared_ptr<const User> registeredUser(const HttpResponse &response, const Q
 } // namespace
 
 AuthRepository::AuthRepository(std::shared_ptr<ApiClient> client, std::shared_ptr<TokenStorage> storage, Clock clock)
-    : _client(std::move(client)), _storage(std::move(storage)),
+    : m_client(std::move(client)), m_storage(std::move(storage)),
       m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); }))
 {
 }
@@ -123,8 +123,8 @@ QCoro::Task<std::shared_ptr<const User>> AuthRepository::login(QString email, QS
 
 QCoro::Task<QString> AuthRepository::_fetchToken(QString email, QString password)
 {
-    const auto client = _client;
-    const HeaderMap headers = co_await freshDeviceHeaders(_storage->secureStore());
+    const auto client = m_client;
+    const HeaderMap headers = co_await freshDeviceHeaders(m_storage->secureStore());
     Json body = Json::object();
     body["email"] = utf8(email);
     body["password"] = utf8(password);
@@ -146,7 +146,7 @@ QCoro::Task<QString> AuthRepository::_fetchToken(QString email, QString password
 
 QCoro::Task<> AuthRepository::_persist(QString token, std::shared_ptr<const User> user)
 {
-    const auto storage = _storage;
+    const auto storage = m_storage;
     co_await storage->saveAccessToken(token);
     Json record = user->toJson();
     co_await storage->saveUser(std::move(record));
@@ -154,8 +154,8 @@ QCoro::Task<> AuthRepository::_persist(QString token, std::shared_ptr<const User
 
 QCoro::Task<std::shared_ptr<const User>> AuthRepository::register_(QString email, QString fullName, QString password)
 {
-    const auto client = _client;
-    const HeaderMap headers = co_await freshDeviceHeaders(_storage->secureStore());
+    const auto client = m_client;
+    const HeaderMap headers = co_await freshDeviceHeaders(m_storage->secureStore());
     Json body = Json::object();
     body["email"] = utf8(email);
     body["full_name"] = utf8(fullName);
@@ -167,7 +167,7 @@ QCoro::Task<std::shared_ptr<const User>> AuthRepository::register_(QString email
 
 QCoro::Task<> AuthRepository::forgotPassword(QString email)
 {
-    const auto client = _client;
+    const auto client = m_client;
     Json body = Json::object();
     body["email"] = utf8(email);
     co_await exchange(client, QString("/auth/forgot-password"), std::move(body));
@@ -176,7 +176,7 @@ QCoro::Task<> AuthRepository::forgotPassword(QString email)
 QCoro::Task<std::shared_ptr<const User>> AuthRepository::currentUser()
 {
     const auto keepAlive = weak_from_this().lock();
-    const auto storage = _storage;
+    const auto storage = m_storage;
     const std::optional<QString> token = co_await storage->readAccessToken();
     if (token && !_isExpired(*token)) {
         const std::optional<Json> record = co_await storage->readUser();
@@ -190,7 +190,7 @@ QCoro::Task<std::shared_ptr<const User>> AuthRepository::currentUser()
 
 QCoro::Task<> AuthRepository::logout()
 {
-    const auto storage = _storage;
+    const auto storage = m_storage;
     co_await storage->clear();
 }
 

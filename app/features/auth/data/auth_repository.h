@@ -46,12 +46,12 @@ public:
     // cannot be read counts as not expired. Never fails.
     bool _isExpired(const QString &token) const;
 
-    const std::shared_ptr<ApiClient> &client() const { return _client; }
-    const std::shared_ptr<TokenStorage> &storage() const { return _storage; }
+    const std::shared_ptr<ApiClient> &client() const { return m_client; }
+    const std::shared_ptr<TokenStorage> &storage() const { return m_storage; }
 
 private:
-    const std::shared_ptr<ApiClient> _client;
-    const std::shared_ptr<TokenStorage> _storage;
+    const std::shared_ptr<ApiClient> m_client;
+    const std::shared_ptr<TokenStorage> m_storage;
     const Clock m_clock;
 };
 

@@ -48,7 +48,7 @@ private slots:
     {
         QFETCH(QString, input);
         QFETCH(QString, expected);
-        QCOMPARE(DeviceInfoService::_ascii(input), expected);
+        QCOMPARE(printableAscii(input), expected);
     }
 
     void randomHexIs32LowercaseDigits()
@@ -56,7 +56,7 @@ private slots:
         const QRegularExpression hex("^[0-9a-f]{32}$");
         QSet<QString> seen;
         for (int i = 0; i < 50; ++i) {
-            const QString id = DeviceInfoService::_randomHex();
+            const QString id = randomHexIdentifier();
             QVERIFY2(hex.match(id).hasMatch(), qPrintable(id));
             seen.insert(id);
         }

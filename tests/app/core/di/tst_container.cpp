@@ -39,6 +39,26 @@ const Provider<std::shared_ptr<int>> disposingProvider("disposing", [](Ref &ref)
     return std::make_shared<int>(1);
 });
 const Provider<int> watchingCounter("watchingCounter", [](Ref &ref) { return *ref.watch(counterProvider) * 10; });
+
+// Sets its state while being built, as a restore that ends without waiting does.
+class EagerCounter : public Counter {
+public:
+    std::shared_ptr<const int> build() override
+    {
+        set(std::make_shared<const int>(7));
+        return std::make_shared<const int>(0);
+    }
+};
+const NotifierProvider<EagerCounter> eagerProvider("eager", [] { return std::make_shared<EagerCounter>(); });
+
+const Provider<int> dependencyProvider("dependency", [](Ref &ref) {
+    ref.onDispose([] { disposed.push_back("dependency"); });
+    return 1;
+});
+const Provider<int> dependantProvider("dependant", [](Ref &ref) {
+    ref.onDispose([] { disposed.push_back("dependant"); });
+    return ref.read(dependencyProvider) + 1;
+});
 } // namespace
 
 class TstContainer : public QObject {
@@ -124,6 +144,46 @@ private slots:
         QCOMPARE(container.read(watchingCounter), 0);
         container.readNotifier(counterProvider)->set(std::make_shared<const int>(4));
         QCOMPARE(container.read(watchingCounter), 40);
+    }
+
+    void stateSetDuringBuildFollowsTheBuiltState()
+    {
+        ProviderContainer container;
+        std::vector<int> seen;
+        auto subscription = container.listen(
+            eagerProvider, [&](const auto *, const std::shared_ptr<const int> &next) { seen.push_back(*next); }, true);
+        QCOMPARE(seen, std::vector<int>{0});
+        QTRY_COMPARE(seen, (std::vector<int>{0, 7}));
+        QCOMPARE(*container.read(eagerProvider), 7);
+    }
+
+    void aLaterStateSupersedesTheHeldBackOne()
+    {
+        ProviderContainer container;
+        container.read(eagerProvider);
+        container.readNotifier(eagerProvider)->set(std::make_shared<const int>(9));
+        QTest::qWait(10);
+        QCOMPARE(*container.read(eagerProvider), 9);
+    }
+
+    void heldBackStateIsDroppedWithTheContainer()
+    {
+        std::shared_ptr<EagerCounter> notifier;
+        {
+            ProviderContainer container;
+            notifier = container.readNotifier(eagerProvider);
+        }
+        QTest::qWait(10);
+        QCOMPARE(*notifier->state(), 0);
+    }
+
+    void dependantsAreDisposedBeforeTheirDependencies()
+    {
+        disposed.clear();
+        ProviderContainer container;
+        container.read(dependantProvider);
+        container.dispose();
+        QCOMPARE(disposed, (std::vector<std::string>{"dependant", "dependency"}));
     }
 
     void disposalRunsActionsOnce()
