@@ -7,7 +7,7 @@ namespace ostrevin {
 void Messenger::setHandler(const QString &channel, MethodCallHandler handler)
 {
     if (handler)
-        m_handlers.insert(channel, std::move(handler));
+        m_handlers.insert(channel, handler); // QHash::insert copies
     else
         m_handlers.remove(channel);
 }

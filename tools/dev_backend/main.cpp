@@ -18,7 +18,7 @@ namespace {
 
 using namespace ostrevin::dev_backend;
 
-constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+constexpr std::size_t kMaxBodyBytes = std::size_t{64} * 1024;
 constexpr std::size_t kMinSecretBytes = 32;
 
 // The file's bytes are the key; one trailing line break (as editors and `echo` leave it)

@@ -9,7 +9,7 @@ namespace ostrevin {
 
 // The largest answer read. A sign-in answer is under 10 KB; anything near this is not
 // an answer of this backend, and holding it would only cost memory.
-inline constexpr qint64 kMaxAnswerBytes = 4 * 1024 * 1024;
+inline constexpr qint64 kMaxAnswerBytes = qint64{4} * 1024 * 1024;
 
 // Collects one reply's body as it arrives and aborts the reply as soon as the declared
 // length or the bytes received pass `limit`, so an oversized answer is never held

@@ -15,7 +15,8 @@ QCoro::Task<> supervise(QCoro::Task<> hook, std::shared_ptr<detail::HandlerState
 {
     std::exception_ptr failure;
     try {
-        co_await std::move(hook);
+        // clang-tidy 14 reports the co_await of a moved task as a use after the move.
+        co_await std::move(hook); // NOLINT(bugprone-use-after-move)
     } catch (...) {
         failure = std::current_exception();
     }
@@ -60,7 +61,7 @@ QCoro::Task<RequestOutcome> runRequestHooks(Interceptors chain, HttpRequest requ
 {
     for (const auto &link : chain) {
         const RequestHandler handler;
-        const auto state = handler.state();
+        const auto &state = handler.state();
         auto fallback = endRequestWithUnknown(request);
         supervise(link->onRequest(request, handler), state, std::move(fallback));
         RequestOutcome outcome = co_await detail::decisionOf(state);
@@ -75,7 +76,7 @@ QCoro::Task<ResponseOutcome> runResponseHooks(Interceptors chain, HttpResponse r
 {
     for (const auto &link : chain) {
         const ResponseHandler handler;
-        const auto state = handler.state();
+        const auto &state = handler.state();
         auto fallback = endResponseWithUnknown(request);
         supervise(link->onResponse(response, handler), state, std::move(fallback));
         ResponseOutcome outcome = co_await detail::decisionOf(state);
@@ -90,7 +91,7 @@ QCoro::Task<ErrorOutcome> runErrorHooks(Interceptors chain, HttpError error)
 {
     for (const auto &link : chain) {
         const ErrorHandler handler;
-        const auto state = handler.state();
+        const auto &state = handler.state();
         auto fallback = passErrorOn(error);
         supervise(link->onError(error, handler), state, std::move(fallback));
         ErrorOutcome outcome = co_await detail::decisionOf(state);
