@@ -2,6 +2,8 @@
 
 #include "auth_service.h"
 #include "console.h"
+#include "html_page.h"
+#include "request_guard.h"
 #include "request_log.h"
 #include "request_validation.h"
 #include "reset_page.h"
@@ -77,12 +79,24 @@ void handleLogin(AuthService &service, const httplib::Request &req, httplib::Res
     });
 }
 
+// A browser gets a page, a program the JSON "detail".
+void replyPageOrDetail(const httplib::Request &req, httplib::Response &res, int status, const char *title,
+                       const std::string &detail)
+{
+    if (!wantsHtml(req)) {
+        replyDetail(res, status, detail);
+        return;
+    }
+    res.status = status;
+    res.set_content(messagePage(title, detail), "text/html; charset=utf-8");
+}
+
 void handleVerify(AuthService &service, const httplib::Request &req, httplib::Response &res)
 {
     if (service.confirmEmail(req.get_param_value("token")))
-        replyDetail(res, 200, "Email cím megerősítve.");
+        replyPageOrDetail(req, res, 200, "Sikeres megerősítés", "Email cím megerősítve.");
     else
-        replyDetail(res, 400, "A megerősítő link érvénytelen vagy lejárt.");
+        replyPageOrDetail(req, res, 400, "Sikertelen megerősítés", "A megerősítő link érvénytelen vagy lejárt.");
 }
 
 void handleForgotPassword(AuthService &service, const httplib::Request &req, httplib::Response &res)
@@ -105,7 +119,7 @@ void handleResetPage(AuthService &service, const httplib::Request &req, httplib:
 {
     const std::string token = req.get_param_value("token");
     if (!service.isResetTokenValid(token)) {
-        replyDetail(res, 400, "A jelszó-visszaállító link érvénytelen vagy lejárt.");
+        replyPageOrDetail(req, res, 400, "Új jelszó", "A jelszó-visszaállító link érvénytelen vagy lejárt.");
         return;
     }
     res.status = 200;
@@ -128,6 +142,7 @@ std::string reasonFor(int status)
     case 400: return "Hibás kérés.";
     case 404: return "Nincs ilyen végpont.";
     case 405: return "Nem engedélyezett metódus.";
+    case 411: return "A kérés törzsének hosszát meg kell adni.";
     case 413: return "A kérés törzse túl nagy.";
     case 415: return "Nem támogatott tartalomtípus.";
     default: return status >= 500 ? "Belső hiba." : "Hibás kérés.";
@@ -136,8 +151,19 @@ std::string reasonFor(int status)
 
 } // namespace
 
-void installRoutes(httplib::Server &server, AuthService &service)
+void installRoutes(httplib::Server &server, AuthService &service, int port, std::size_t maxBodyBytes)
 {
+    server.set_payload_max_length(maxBodyBytes);
+    // Refused before the body is read; the connection then closes, as the unread body
+    // still follows on it.
+    server.set_pre_routing_handler([port, maxBodyBytes](const httplib::Request &req, httplib::Response &res) {
+        const auto refusal = refusalFor(req, port, maxBodyBytes);
+        if (!refusal)
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.set_header("Connection", "close");
+        replyDetail(res, refusal->status, refusal->detail);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     const auto bind = [&service](auto handler) {
         return [&service, handler](const httplib::Request &req, httplib::Response &res) { handler(service, req, res); };
     };
