@@ -8,10 +8,9 @@
 #include <QRegularExpression>
 #include <QWindow>
 
-#if __has_include(<xcb/xcb.h>) && defined(Q_OS_LINUX)
+#ifdef OSTREVIN_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
-#define OSTREVIN_HAVE_XCB 1
 #endif
 
 #include <QCoro/QCoroDBusPendingCall>

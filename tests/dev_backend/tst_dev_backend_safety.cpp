@@ -57,7 +57,7 @@ RawAnswer exchange(int port, const QByteArray &request)
     answer.body = received.mid(headEnd + 4);
     const QList<QByteArray> statusLine = answer.head.left(answer.head.indexOf("\r\n")).split(' ');
     answer.status = statusLine.size() > 1 ? statusLine[1].toInt() : 0;
-    answer.closed = socket.state() != QAbstractSocket::ConnectedState || socket.waitForDisconnected(2000);
+    answer.closed = socket.state() != QAbstractSocket::ConnectedState || socket.waitForDisconnected(1000);
     return answer;
 }
 
@@ -80,50 +80,52 @@ private slots:
         QVERIFY2(m_backend->isListening(), qPrintable(m_backend->startFailure()));
     }
 
-    void requestsAreJudgedBeforeTheirBody_data()
+    void requestsAreJudged_data()
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("closes");
         const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(m_backend->port()) + "\r\n";
         const QByteArray json = "Content-Type: application/json\r\n";
         const QByteArray length = "Content-Length: " + QByteArray::number(kBody.size()) + "\r\n";
         const QByteArray port = ':' + QByteArray::number(m_backend->port());
 
-        QTest::newRow("served") << requestWith(host + json + length) << 200;
-        QTest::newRow("json with charset") << requestWith(host + "Content-Type: application/json; charset=utf-8\r\n" + length) << 200;
-        QTest::newRow("host localhost") << requestWith("Host: localhost" + port + "\r\n" + json + length) << 200;
-        QTest::newRow("host [::1]") << requestWith("Host: [::1]" + port + "\r\n" + json + length) << 200;
-        QTest::newRow("host in capitals") << requestWith("Host: LOCALHOST" + port + "\r\n" + json + length) << 200;
+        QTest::newRow("served") << requestWith(host + json + length) << 200 << false;
+        QTest::newRow("json with charset") << requestWith(host + "Content-Type: application/json; charset=utf-8\r\n" + length) << 200 << false;
+        QTest::newRow("host localhost") << requestWith("Host: localhost" + port + "\r\n" + json + length) << 200 << false;
+        QTest::newRow("host [::1]") << requestWith("Host: [::1]" + port + "\r\n" + json + length) << 200 << false;
+        QTest::newRow("host in capitals") << requestWith("Host: LOCALHOST" + port + "\r\n" + json + length) << 200 << false;
 
-        // The body never comes: the answer must not wait for it.
-        QTest::newRow("chunked, unending") << requestWith(host + json + "Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n") << 411;
-        QTest::newRow("no length") << requestWith(host + json, "") << 411;
-        QTest::newRow("length above the limit") << requestWith(host + json + "Content-Length: 10000000\r\n", "{") << 413;
-        QTest::newRow("length beyond any number") << requestWith(host + json + "Content-Length: 99999999999999999999999\r\n", "{") << 413;
-        QTest::newRow("length not a number") << requestWith(host + json + "Content-Length: 12abc\r\n", "{") << 400;
+        // The body never comes: the answer must not wait for it, and the connection, on
+        // which the body would follow, closes.
+        QTest::newRow("chunked") << requestWith(host + json + "Transfer-Encoding: chunked\r\n", "") << 411 << true;
+        QTest::newRow("no length") << requestWith(host + json, "") << 411 << true;
+        QTest::newRow("length above the limit") << requestWith(host + json + "Content-Length: 10000000\r\n", "") << 413 << true;
+        QTest::newRow("length beyond any number") << requestWith(host + json + "Content-Length: 99999999999999999999999\r\n", "") << 413 << true;
+        QTest::newRow("length not a number") << requestWith(host + json + "Content-Length: 12abc\r\n", "") << 400 << true;
 
-        QTest::newRow("form body") << requestWith(host + "Content-Type: application/x-www-form-urlencoded\r\n" + length) << 415;
-        QTest::newRow("text body") << requestWith(host + "Content-Type: text/plain\r\n" + length) << 415;
-        QTest::newRow("no type") << requestWith(host + length) << 415;
-        QTest::newRow("json look-alike") << requestWith(host + "Content-Type: application/jsonp\r\n" + length) << 415;
+        QTest::newRow("form body") << requestWith(host + "Content-Type: application/x-www-form-urlencoded\r\n" + length) << 415 << false;
+        QTest::newRow("text body") << requestWith(host + "Content-Type: text/plain\r\n" + length) << 415 << false;
+        QTest::newRow("no type") << requestWith(host + length) << 415 << false;
+        QTest::newRow("json look-alike") << requestWith(host + "Content-Type: application/jsonp\r\n" + length) << 415 << false;
 
-        QTest::newRow("rebound name") << requestWith("Host: tamado.example" + port + "\r\n" + json + length) << 421;
-        QTest::newRow("loopback name as prefix") << requestWith("Host: 127.0.0.1.tamado.example" + port + "\r\n" + json + length) << 421;
-        QTest::newRow("other port") << requestWith("Host: 127.0.0.1:1\r\n" + json + length) << 421;
-        QTest::newRow("no port") << requestWith("Host: 127.0.0.1\r\n" + json + length) << 421;
-        QTest::newRow("no host") << requestWith(json + length) << 421;
-        QTest::newRow("host on a GET") << QByteArray("GET /auth/verify?token=x HTTP/1.1\r\nHost: tamado.example" + port + "\r\n\r\n") << 421;
+        QTest::newRow("rebound name") << requestWith("Host: tamado.example" + port + "\r\n" + json + length) << 421 << false;
+        QTest::newRow("loopback name as prefix") << requestWith("Host: 127.0.0.1.tamado.example" + port + "\r\n" + json + length) << 421 << false;
+        QTest::newRow("other port") << requestWith("Host: 127.0.0.1:1\r\n" + json + length) << 421 << false;
+        QTest::newRow("no port") << requestWith("Host: 127.0.0.1\r\n" + json + length) << 421 << false;
+        QTest::newRow("no host") << requestWith(json + length) << 421 << false;
+        QTest::newRow("host on a GET") << QByteArray("GET /auth/verify?token=x HTTP/1.1\r\nHost: tamado.example" + port + "\r\n\r\n") << 421 << false;
     }
 
-    void requestsAreJudgedBeforeTheirBody()
+    void requestsAreJudged()
     {
         QFETCH(QByteArray, request);
         QFETCH(int, status);
+        QFETCH(bool, closes);
         const RawAnswer answer = exchange(m_backend->port(), request);
         QVERIFY2(answer.status == status, answer.head.constData());
         QVERIFY2(answer.body.contains("\"detail\""), answer.body.constData());
-        // A refused request's body may still follow on the connection: it is closed.
-        QCOMPARE(answer.closed, status != 200);
+        QCOMPARE(answer.closed, closes);
 
         // Still serving afterwards.
         const auto next = m_backend->client()->Post("/auth/forgot-password", kBody.toStdString(), "application/json");

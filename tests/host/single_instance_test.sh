@@ -42,7 +42,7 @@ xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"pelmark_frontend\"
 # The first start reads the device id: the monitor sees keychain calls. Then it settles.
 wait_for '[ "$(secret_calls)" -gt 0 ]' 30 || fail "no keychain call seen from the first start"
 settled=-1
-wait_for 'now=$(secret_calls); [ "$now" = "$settled" ] || { settled=$now; false; }' 2>/dev/null || true
+wait_for 'now=$(secret_calls); [ "$now" = "$settled" ] || { settled=$now; false; }' 10 || true
 sleep 2
 before="$(secret_calls)"
 

@@ -51,37 +51,44 @@ bool isJsonType(std::string_view contentType)
     return lowerCase(mediaType) == "application/json";
 }
 
+// The methods whose body the library reads, up to the end of the connection when no
+// length is given.
 bool mayCarryBody(const std::string &method)
 {
-    return method == "POST" || method == "PUT" || method == "PATCH";
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
 }
 
 } // namespace
 
-std::optional<Refusal> refusalFor(const httplib::Request &request, int port, std::size_t maxBodyBytes)
+std::optional<Refusal> unreadableBody(const httplib::Request &request, std::size_t maxBodyBytes)
 {
-    if (request.get_header_value_count("Host") != 1 || !namesThisServer(request.get_header_value("Host"), port))
-        return Refusal{421, "A kérés nem ennek a helyi szervernek szól."};
     if (request.has_header("Transfer-Encoding"))
         return Refusal{411, "A kérés törzsének hosszát meg kell adni."};
-    const bool hasLength = request.has_header("Content-Length");
-    if (!hasLength && !mayCarryBody(request.method))
-        return std::nullopt;
-    if (!hasLength || request.get_header_value_count("Content-Length") != 1)
-        return Refusal{411, "A kérés törzsének hosszát meg kell adni."};
-    const std::string lengthText = request.get_header_value("Content-Length");
+    if (!request.has_header("Content-Length"))
+        return mayCarryBody(request.method) ? std::optional(Refusal{411, "A kérés törzsének hosszát meg kell adni."})
+                                            : std::nullopt;
+    if (request.get_header_value_count("Content-Length") != 1)
+        return Refusal{400, "Hibás kérés."};
+    const std::string text = request.get_header_value("Content-Length");
     std::size_t length = 0;
-    const auto [end, error] = std::from_chars(lengthText.data(), lengthText.data() + lengthText.size(), length);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
     if (error == std::errc::result_out_of_range)
         return Refusal{413, "A kérés törzse túl nagy."};
-    if (error != std::errc() || end != lengthText.data() + lengthText.size())
+    if (error != std::errc() || end != text.data() + text.size())
         return Refusal{400, "Hibás kérés."};
     if (length > maxBodyBytes)
         return Refusal{413, "A kérés törzse túl nagy."};
-    if (length > 0 || mayCarryBody(request.method)) {
-        if (!isJsonType(request.get_header_value("Content-Type")))
-            return Refusal{415, "Nem támogatott tartalomtípus."};
-    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> refusalFor(const httplib::Request &request, int port)
+{
+    if (request.get_header_value_count("Host") != 1 || !namesThisServer(request.get_header_value("Host"), port))
+        return Refusal{421, "A kérés nem ennek a helyi szervernek szól."};
+    if (!mayCarryBody(request.method))
+        return std::nullopt;
+    if (!isJsonType(request.get_header_value("Content-Type")))
+        return Refusal{415, "Nem támogatott tartalomtípus."};
     return std::nullopt;
 }
 

@@ -11,6 +11,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 namespace ostrevin::dev_backend {
 namespace {
 
@@ -33,6 +35,20 @@ void reply(httplib::Response &res, int status, const Json &body)
 void replyDetail(httplib::Response &res, int status, const std::string &detail)
 {
     reply(res, status, Json{{"detail", detail}});
+}
+
+// For a request whose body stays unread: the answer is sent whole, then the connection
+// closes, so the rest of that body is never taken for a next request. The library closes
+// a connection after a content provider that reports failure.
+void replyAndClose(httplib::Response &res, int status, const std::string &detail)
+{
+    res.status = status;
+    res.set_header("Connection", "close");
+    auto body = std::make_shared<const std::string>(Json{{"detail", detail}}.dump());
+    res.set_content_provider(body->size(), kJson, [body](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+        sink.write(body->data() + offset, length);
+        return false;
+    });
 }
 
 // Runs `handle` on the parsed request, or answers 422 with the list of problems.
@@ -154,18 +170,21 @@ std::string reasonFor(int status)
 void installRoutes(httplib::Server &server, AuthService &service, int port, std::size_t maxBodyBytes)
 {
     server.set_payload_max_length(maxBodyBytes);
-    // Refused before the body is read; the connection then closes, as the unread body
-    // still follows on it.
-    server.set_pre_routing_handler([port, maxBodyBytes](const httplib::Request &req, httplib::Response &res) {
-        const auto refusal = refusalFor(req, port, maxBodyBytes);
+    server.set_pre_routing_handler([maxBodyBytes](const httplib::Request &req, httplib::Response &res) {
+        const auto refusal = unreadableBody(req, maxBodyBytes);
         if (!refusal)
             return httplib::Server::HandlerResponse::Unhandled;
-        res.set_header("Connection", "close");
-        replyDetail(res, refusal->status, refusal->detail);
+        replyAndClose(res, refusal->status, refusal->detail);
         return httplib::Server::HandlerResponse::Handled;
     });
-    const auto bind = [&service](auto handler) {
-        return [&service, handler](const httplib::Request &req, httplib::Response &res) { handler(service, req, res); };
+    const auto bind = [&service, port](auto handler) {
+        return [&service, port, handler](const httplib::Request &req, httplib::Response &res) {
+            if (const auto refusal = refusalFor(req, port)) {
+                replyDetail(res, refusal->status, refusal->detail);
+                return;
+            }
+            handler(service, req, res);
+        };
     };
     server.Post("/auth/register", bind(handleRegister));
     server.Post("/auth/login", bind(handleLogin));
@@ -179,7 +198,7 @@ void installRoutes(httplib::Server &server, AuthService &service, int port, std:
     // "detail" too. A 401 stays empty on purpose.
     server.set_error_handler(httplib::Server::HandlerWithResponse(
         [](const httplib::Request &, httplib::Response &res) {
-            if (res.status == 401 || !res.body.empty())
+            if (res.status == 401 || !res.body.empty() || res.has_header("Connection"))
                 return httplib::Server::HandlerResponse::Unhandled;
             replyDetail(res, res.status, reasonFor(res.status));
             return httplib::Server::HandlerResponse::Handled;
