@@ -84,7 +84,7 @@ echo "package: $deb"
 
 # The checks. Lintian's errors fail; its warnings are printed (the README says why each
 # remaining one stays).
-lintian --no-tag-display-limit "$deb" | tee "$out/lintian.txt"
+lintian --tag-display-limit 0 "$deb" | tee "$out/lintian.txt"
 if grep -q '^E:' "$out/lintian.txt"; then
   echo "package: lintian reports errors" >&2
   exit 1
