@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks every ELF file in a .deb for the hardening of Debian's own packages: PIE, full
 # RELRO with immediate binding, the stack protector, fortified libc calls and, on x86,
-# control-flow protection (IBT and shadow stack). Prints one line per file; fails on any
-# missing property.
+# control-flow protection. Prints one line per file; fails on any missing property.
+# On x86 the linker marks a file IBT/SHSTK only when every object in it is marked, and
+# Debian 12's glibc start files (Scrt1.o, crti.o) are not: there the check is that the
+# code carries the landing pads (endbr64) that -fcf-protection compiles in.
 set -euo pipefail
 deb="$1"
 work="$(mktemp -d)"
@@ -31,7 +33,11 @@ while IFS= read -r -d '' file; do
     if grep -Eq "$fortifiable" <<<"$imports"; then missing+=(fortify); fi
   fi
   case "$(dpkg-deb -f "$deb" Architecture)" in
-    amd64|i386) readelf -nW "$file" | grep -q 'IBT, SHSTK' || missing+=(cf-protection) ;;
+    amd64|i386)
+      notes="$(readelf -nW "$file")"
+      grep -q 'IBT, SHSTK' <<<"$notes" \
+        || [ "$(objdump -d --no-show-raw-insn "$file" | grep -c endbr || true)" -gt 0 ] \
+        || missing+=(cf-protection) ;;
   esac
   if ((${#missing[@]})); then
     echo "FAIL $name: missing ${missing[*]}"
