@@ -79,6 +79,8 @@ Description: sign-in front-end of the Ostrevin CRM service
  device identifier are kept only in the session's Secret Service keychain.
 CONTROL
 
+(cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
+chmod 0644 "$stage/DEBIAN/md5sums"
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >/dev/null
 echo "package: $deb"
 
