@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian and npm dependency the build, the run and the tests need.
+# Installs every Debian and npm dependency the build, the run and the tests need;
+# with --package also the tools that make and check the Debian package.
 # Idempotent: one apt-get update at most, then only what is missing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,7 +22,13 @@ debs=(
   python3-fonttools
   # tests: display, session bus, keychain daemon
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools at-spi2-core xdotool curl
+  # tests: the window's class (xprop)
+  x11-utils
 )
+if [ "${1:-}" = --package ]; then
+  # scripts/package.sh: build the .deb, compute its dependencies, check it
+  debs+=(dpkg-dev binutils lintian desktop-file-utils appstream)
+fi
 
 missing=()
 for p in "${debs[@]}"; do
