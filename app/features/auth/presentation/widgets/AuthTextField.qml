@@ -39,6 +39,11 @@ FocusScope {
 
     readonly property alias input: input
     readonly property bool hasError: errorText.length > 0
+    // What a screen reader reads after the field's name: its message, else the hint,
+    // unless the hint is only bullets (read out as "bullet bullet ...").
+    readonly property string accessibleDescription: hasError ? errorText
+        : (/^\u2022*$/.test(hint) ? "" : hint)
+    onAccessibleDescriptionChanged: input.Accessible.description = accessibleDescription
     // The Caps Lock warning of a secret field: shown while the field has the focus and
     // the platform says Caps Lock is on.
     readonly property bool capsLockWarning: obscure && input.activeFocus && CapsLock.on
@@ -116,7 +121,12 @@ FocusScope {
             rightPadding: toggle.visible ? toggle.width + 4 : Theme.field.padding
 
             Accessible.name: root.label
-            Accessible.description: root.errorText
+            // The TextField puts its placeholder here itself; the field's own text wins.
+            Accessible.description: root.accessibleDescription
+            Accessible.onDescriptionChanged: {
+                if (Accessible.description !== root.accessibleDescription)
+                    Accessible.description = root.accessibleDescription
+            }
             // Qt 6.4 answers an empty name for an item whose attached passwordEdit flag is
             // set, and the TextField sets that flag itself for a hidden text: the password
             // field reached screen readers without a name. The flag is cleared again; the
