@@ -270,10 +270,10 @@ private slots:
         app->click(loginButton());
         QTRY_COMPARE(app->notices()->text(), QString::fromUtf8(img));
         QTRY_VERIFY(app->item("noticeText"));
-        QCOMPARE(app->item("noticeText")->property("textFormat").toInt(), int(Qt::PlainText));
         // Long enough for an image load to have reached the other server.
         QTest::qWait(1500);
         QVERIFY(elsewhere.requests().isEmpty());
+        QCOMPARE(app->item("noticeText")->property("textFormat").toInt(), int(Qt::PlainText));
     }
 
     void aVeryLongNoticeIsCutWithAnEllipsis()
