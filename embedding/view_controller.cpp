@@ -10,7 +10,7 @@ namespace ostrevin {
 
 namespace {
 // App and the assets sit beside the program in both the build and the installed tree:
-// bin/, lib/ and share/ostrevin/.
+// bin/, the private library folder (lib/ or lib/<multiarch>/ostrevin/) and share/ostrevin/.
 QString installRoot() { return QCoreApplication::applicationDirPath() + QStringLiteral("/.."); }
 } // namespace
 
@@ -37,7 +37,7 @@ PluginRegistrar ViewController::registrarForPlugin(const QString &pluginName)
 
 void ViewController::runApp()
 {
-    QLibrary app(installRoot() + QStringLiteral("/lib/App"));
+    QLibrary app(installRoot() + QStringLiteral("/" OSTREVIN_INSTALL_LIBDIR "/App"));
     // The library stays loaded for the rest of the process: its QML types and code are
     // in use until the end.
     if (!app.load()) {

@@ -15,10 +15,18 @@ AppDelegate::AppDelegate(QGuiApplication *application) : QObject(application), m
 {
     QGuiApplication::setApplicationName(QStringLiteral("Ostrevin"));
     QGuiApplication::setApplicationVersion(QStringLiteral(OSTREVIN_VERSION));
+    // The desktop entry's name: the Wayland app id, so the shell shows this window under
+    // the entry's icon (on X11 the class "Ostrevin" matches StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.ostrevin.desktop"));
     QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
 }
 
 AppDelegate::~AppDelegate() = default;
+
+QWindow *AppDelegate::window() const
+{
+    return m_window.get();
+}
 
 void AppDelegate::applicationDidFinishLaunching()
 {

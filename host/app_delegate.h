@@ -5,6 +5,7 @@
 #include <memory>
 
 class QGuiApplication;
+class QWindow;
 
 namespace ostrevin {
 
@@ -20,6 +21,7 @@ public:
 
     void applicationDidFinishLaunching();
     static bool applicationShouldTerminateAfterLastWindowClosed() { return true; }
+    QWindow *window() const;
 
 private:
     QGuiApplication *m_application;

@@ -1,11 +1,33 @@
 #include "host/app_delegate.h"
+#include "host/single_instance.h"
 
 #include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+// Opens the window, unless another process of this user session already shows it: that
+// one is raised instead and this process ends without having touched the keychain.
+QCoro::Task<> launch(ostrevin::AppDelegate &delegate, ostrevin::SingleInstance &instance)
+{
+    if (co_await instance.claim() == ostrevin::SingleInstance::Role::Second) {
+        const bool answered = co_await instance.activateRunning();
+        if (!answered)
+            QTextStream(stderr) << "Ostrevin: the program already runs but its window did not answer\n";
+        QCoreApplication::exit(answered ? 0 : 1);
+        co_return;
+    }
+    delegate.applicationDidFinishLaunching();
+    instance.setWindow(delegate.window());
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
     ostrevin::AppDelegate delegate(&application);
-    delegate.applicationDidFinishLaunching();
+    ostrevin::SingleInstance instance;
+    const QCoro::Task<> launching = launch(delegate, instance);
     return QGuiApplication::exec();
 }

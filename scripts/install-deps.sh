@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian and npm dependency the build, the run and the tests need.
+# Installs every Debian and npm dependency the build, the run and the tests need;
+# with --package also the tools that make and check the Debian package.
 # Idempotent: one apt-get update at most, then only what is missing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,6 +14,8 @@ debs=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtqml-workerscript qml6-module-qtquick-shapes qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
+  # the Caps Lock state on X11
+  libxcb1-dev libxcb-xkb-dev
   # coroutines, keychain, json, local backend
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   # fonts: emoji and the filled icon font
@@ -21,7 +24,16 @@ debs=(
   python3-fonttools
   # tests: display, session bus, keychain daemon
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools at-spi2-core xdotool curl
+  # tests: the window's class (xprop)
+  x11-utils
+  # accessibility tests: AT-SPI as a screen reader reads it, and Orca itself (speech
+  # goes nowhere; only its debug file is read)
+  python3-pyatspi orca
 )
+if [ "${1:-}" = --package ]; then
+  # scripts/package.sh: build the .deb, compute its dependencies, check it
+  debs+=(dpkg-dev binutils lintian desktop-file-utils appstream)
+fi
 
 missing=()
 for p in "${debs[@]}"; do

@@ -28,10 +28,10 @@ run_program() {
     "$@"
   fi
 }
-# Outside a desktop session there is no Secret Service: start a session bus and a
-# keyring for this run (the keyring is then new each time).
+# Outside a desktop session there is no Secret Service: a session bus and a temporary
+# keyring for this run, away from the user's own keyrings.
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  run_program dbus-run-session -- bash -c 'eval "$(printf ostrevin | gnome-keyring-daemon --daemonize --unlock --components=secrets)"; exec "$0"' "$bin/pelmark_frontend"
+  run_program "$root/scripts/with-demo-keyring.sh" "$bin/pelmark_frontend"
 else
   run_program "$bin/pelmark_frontend"
 fi

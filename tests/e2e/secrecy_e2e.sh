@@ -164,10 +164,11 @@ run_app
 [ "$(requests POST /auth/login)" = 1 ] || fail "the restart sent a request"
 [ "$(stored device_id)" = "$device_id" ] || fail "the device id changed across runs"
 
-# Home: the sign-out button has the focus. A slow start may not show home yet; Return
-# on the splash does nothing, so press again until the sign-out happened.
+# Home: the page has the focus and Tab reaches the sign-out button. A slow start may not
+# show home yet; Tab and Return on the splash do nothing, so press again until the
+# sign-out happened.
 for _ in 1 2 3 4 5; do
-  keys Return
+  keys Tab Return
   for _ in $(seq 15); do [ -z "$(stored access_token)" ] && break 2; sleep 0.2; done
 done
 [ -z "$(stored access_token)" ] || fail "sign-out left the token"

@@ -45,7 +45,6 @@ int run(const Options &options)
     store.load();
 
     httplib::Server server;
-    server.set_payload_max_length(kMaxBodyBytes);
     // SO_REUSEADDR rather than the library's SO_REUSEPORT: a fixed port is free again
     // as soon as its last connections are only waiting out TIME_WAIT, yet a second
     // server on a port that is still listened on fails instead of sharing it.
@@ -70,7 +69,7 @@ int run(const Options &options)
     settings.autoConfirm = options.autoConfirm;
     AuthService service(store, std::move(signer), settings,
                         [origin](const std::string &pathAndQuery) { printLine(origin + pathAndQuery); });
-    installRoutes(server, service);
+    installRoutes(server, service, port, kMaxBodyBytes);
 
     printLine("listening on " + host + ':' + std::to_string(port));
     return server.listen_after_bind() ? 0 : 1;

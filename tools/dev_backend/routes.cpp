@@ -2,12 +2,16 @@
 
 #include "auth_service.h"
 #include "console.h"
+#include "html_page.h"
+#include "request_guard.h"
 #include "request_log.h"
 #include "request_validation.h"
 #include "reset_page.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <memory>
 
 namespace ostrevin::dev_backend {
 namespace {
@@ -31,6 +35,20 @@ void reply(httplib::Response &res, int status, const Json &body)
 void replyDetail(httplib::Response &res, int status, const std::string &detail)
 {
     reply(res, status, Json{{"detail", detail}});
+}
+
+// For a request whose body stays unread: the answer is sent whole, then the connection
+// closes, so the rest of that body is never taken for a next request. The library closes
+// a connection after a content provider that reports failure.
+void replyAndClose(httplib::Response &res, int status, const std::string &detail)
+{
+    res.status = status;
+    res.set_header("Connection", "close");
+    auto body = std::make_shared<const std::string>(Json{{"detail", detail}}.dump());
+    res.set_content_provider(body->size(), kJson, [body](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+        sink.write(body->data() + offset, length);
+        return false;
+    });
 }
 
 // Runs `handle` on the parsed request, or answers 422 with the list of problems.
@@ -77,12 +95,24 @@ void handleLogin(AuthService &service, const httplib::Request &req, httplib::Res
     });
 }
 
+// A browser gets a page, a program the JSON "detail".
+void replyPageOrDetail(const httplib::Request &req, httplib::Response &res, int status, const char *title,
+                       const std::string &detail)
+{
+    if (!wantsHtml(req)) {
+        replyDetail(res, status, detail);
+        return;
+    }
+    res.status = status;
+    res.set_content(messagePage(title, detail), "text/html; charset=utf-8");
+}
+
 void handleVerify(AuthService &service, const httplib::Request &req, httplib::Response &res)
 {
     if (service.confirmEmail(req.get_param_value("token")))
-        replyDetail(res, 200, "Email cím megerősítve.");
+        replyPageOrDetail(req, res, 200, "Sikeres megerősítés", "Email cím megerősítve.");
     else
-        replyDetail(res, 400, "A megerősítő link érvénytelen vagy lejárt.");
+        replyPageOrDetail(req, res, 400, "Sikertelen megerősítés", "A megerősítő link érvénytelen vagy lejárt.");
 }
 
 void handleForgotPassword(AuthService &service, const httplib::Request &req, httplib::Response &res)
@@ -105,7 +135,7 @@ void handleResetPage(AuthService &service, const httplib::Request &req, httplib:
 {
     const std::string token = req.get_param_value("token");
     if (!service.isResetTokenValid(token)) {
-        replyDetail(res, 400, "A jelszó-visszaállító link érvénytelen vagy lejárt.");
+        replyPageOrDetail(req, res, 400, "Új jelszó", "A jelszó-visszaállító link érvénytelen vagy lejárt.");
         return;
     }
     res.status = 200;
@@ -128,6 +158,7 @@ std::string reasonFor(int status)
     case 400: return "Hibás kérés.";
     case 404: return "Nincs ilyen végpont.";
     case 405: return "Nem engedélyezett metódus.";
+    case 411: return "A kérés törzsének hosszát meg kell adni.";
     case 413: return "A kérés törzse túl nagy.";
     case 415: return "Nem támogatott tartalomtípus.";
     default: return status >= 500 ? "Belső hiba." : "Hibás kérés.";
@@ -136,10 +167,24 @@ std::string reasonFor(int status)
 
 } // namespace
 
-void installRoutes(httplib::Server &server, AuthService &service)
+void installRoutes(httplib::Server &server, AuthService &service, int port, std::size_t maxBodyBytes)
 {
-    const auto bind = [&service](auto handler) {
-        return [&service, handler](const httplib::Request &req, httplib::Response &res) { handler(service, req, res); };
+    server.set_payload_max_length(maxBodyBytes);
+    server.set_pre_routing_handler([maxBodyBytes](const httplib::Request &req, httplib::Response &res) {
+        const auto refusal = unreadableBody(req, maxBodyBytes);
+        if (!refusal)
+            return httplib::Server::HandlerResponse::Unhandled;
+        replyAndClose(res, refusal->status, refusal->detail);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    const auto bind = [&service, port](auto handler) {
+        return [&service, port, handler](const httplib::Request &req, httplib::Response &res) {
+            if (const auto refusal = refusalFor(req, port)) {
+                replyDetail(res, refusal->status, refusal->detail);
+                return;
+            }
+            handler(service, req, res);
+        };
     };
     server.Post("/auth/register", bind(handleRegister));
     server.Post("/auth/login", bind(handleLogin));
@@ -153,7 +198,7 @@ void installRoutes(httplib::Server &server, AuthService &service)
     // "detail" too. A 401 stays empty on purpose.
     server.set_error_handler(httplib::Server::HandlerWithResponse(
         [](const httplib::Request &, httplib::Response &res) {
-            if (res.status == 401 || !res.body.empty())
+            if (res.status == 401 || !res.body.empty() || res.has_header("Connection"))
                 return httplib::Server::HandlerResponse::Unhandled;
             replyDetail(res, res.status, reasonFor(res.status));
             return httplib::Server::HandlerResponse::Handled;

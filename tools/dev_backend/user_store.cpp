@@ -2,11 +2,11 @@
 
 #include "email_address.h"
 #include "password_hash.h"
+#include "users_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -115,23 +115,7 @@ void UserStore::save() const
     }
     const Json document{{"users", std::move(users)}};
 
-    // Write beside the target and rename over it, so a crash never leaves half a file.
-    std::filesystem::path temporary = *m_file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error("users file " + temporary.string() + ": cannot be written");
-        out << document.dump(2) << '\n';
-        if (!out.flush())
-            throw std::runtime_error("users file " + temporary.string() + ": write failed");
-    }
-    std::error_code ec;
-    std::filesystem::permissions(temporary,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
-    std::filesystem::rename(temporary, *m_file, ec);
-    if (ec)
-        throw std::runtime_error("users file " + m_file->string() + ": cannot be replaced: " + ec.message());
+    replaceFileContent(*m_file, document.dump(2) + '\n');
 }
 
 } // namespace ostrevin::dev_backend

@@ -16,8 +16,8 @@ struct UserRecord {
 };
 
 // The accounts, keyed by emailKey(). With a file, the store is read once at start and
-// written back in full after every change (atomically, through a temporary file beside
-// it). Not synchronised; the owner serialises access.
+// written back in full after every change (see users_file.h). Not synchronised; the
+// owner serialises access.
 class UserStore {
 public:
     explicit UserStore(std::optional<std::filesystem::path> file = std::nullopt);

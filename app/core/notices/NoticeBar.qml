@@ -1,34 +1,76 @@
 import QtQuick
 import Ostrevin
-import QtQuick.Controls
 
-// The window's transient notice, at the bottom in the default snackbar look. Screen
-// readers are told of each new text.
+// The window's transient notice, at the bottom, in the theme's snackbar colours (the
+// scheme's inverse surface pair) and body text. Every text is shown as plain text: it
+// may come from the backend. A long one is cut with an ellipsis. Each new notice, the
+// same text too, is drawn anew (it fades in again) and screen readers read it: the bar
+// is a notification that appears, which Qt's AT-SPI bridge forwards.
 Rectangle {
     id: bar
+    objectName: "noticeBar"
     property NoticeHost host
 
-    visible: host !== null && host.visible
+    visible: false
     anchors.left: parent.left
     anchors.right: parent.right
     anchors.bottom: parent.bottom
     anchors.margins: 12
     height: label.implicitHeight + 28
     radius: 4
-    color: "#322F35"
+    color: Theme.inverseSurface
 
-    Accessible.role: Accessible.AlertMessage
+    Accessible.role: Accessible.Notification
     Accessible.name: label.text
 
-    Label {
+    // Hidden first, then shown on the next turn of the event loop, so that a second
+    // notice appears (and is announced) like the first.
+    function replay() {
+        visible = false
+        if (host && host.visible)
+            Qt.callLater(reveal)
+    }
+
+    function reveal() {
+        if (!host || !host.visible)
+            return
+        visible = true
+        fadeIn.restart()
+    }
+
+    Connections {
+        target: bar.host
+        function onShown() { bar.replay() }
+        function onChanged() {
+            if (!bar.host.visible)
+                bar.visible = false
+        }
+    }
+
+    NumberAnimation {
+        id: fadeIn
+        target: bar
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 150
+    }
+
+    ThemedText {
         id: label
-        anchors.fill: parent
+        objectName: "noticeText"
+        anchors.left: parent.left
+        anchors.right: parent.right
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        verticalAlignment: Text.AlignVCenter
+        anchors.verticalCenter: parent.verticalCenter
         text: bar.host ? bar.host.text : ""
-        color: "#F5EFF7"
+        textStyle: Theme.textTheme.bodyMedium
+        color: Theme.inverseOnSurface
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.pixelSize: 14
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        Accessible.ignored: true
     }
 }

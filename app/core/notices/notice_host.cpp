@@ -16,6 +16,7 @@ void NoticeHost::show(const QString &text)
     m_visible = true;
     m_timer.start();
     emit changed();
+    emit shown();
 }
 
 void NoticeHost::hide()

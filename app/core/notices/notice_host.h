@@ -27,6 +27,9 @@ public:
 
 signals:
     void changed();
+    // A notice was shown, also when its text equals the one showing: the view draws and
+    // announces it again.
+    void shown();
 
 private:
     QString m_text;

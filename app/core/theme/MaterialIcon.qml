@@ -7,13 +7,16 @@ import Ostrevin
 Text {
     property string name
     property bool rounded: false
+    // Drawn solid from the filled icon font (where it is installed).
+    property bool filled: false
     property int size: 24
 
     width: size
     height: size
     text: Theme.iconsAvailable ? name : ""
     textFormat: Text.PlainText
-    font.family: rounded ? Theme.iconFamilyRounded : Theme.iconFamilyOutlined
+    font.family: filled && Theme.iconFamilyFilled.length > 0 ? Theme.iconFamilyFilled
+        : rounded ? Theme.iconFamilyRounded : Theme.iconFamilyOutlined
     font.pixelSize: size
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter

@@ -2,6 +2,8 @@
 
 #include "app/core/theme/font_families.h"
 
+#include <QFontDatabase>
+
 namespace ostrevin {
 
 ThemeSingleton::ThemeSingleton(QObject *parent) : QObject(parent) {}
@@ -17,6 +19,12 @@ QVariantMap ThemeSingleton::colors() const
 QString ThemeSingleton::iconFamilyOutlined() const { return fonts::candidates(fonts::symbolsOutlined).constFirst(); }
 
 QString ThemeSingleton::iconFamilyRounded() const { return fonts::candidates(fonts::symbolsRounded).constFirst(); }
+
+QString ThemeSingleton::iconFamilyFilled() const
+{
+    const QString family = QStringLiteral("Material Icons");
+    return QFontDatabase::hasFamily(family) ? family : QString();
+}
 
 bool ThemeSingleton::iconsAvailable() const
 {

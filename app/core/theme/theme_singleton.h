@@ -25,6 +25,9 @@ class ThemeSingleton : public QObject {
     Q_PROPERTY(QColor error READ error CONSTANT)
     Q_PROPERTY(QColor outline READ outline CONSTANT)
     Q_PROPERTY(QColor pageBackground READ pageBackground CONSTANT)
+    // The snackbar and tooltip pair.
+    Q_PROPERTY(QColor inverseSurface READ inverseSurface CONSTANT)
+    Q_PROPERTY(QColor inverseOnSurface READ inverseOnSurface CONSTANT)
     // The sign-in family's fixed colours: text and muted text.
     Q_PROPERTY(QColor textColor READ textColor CONSTANT)
     Q_PROPERTY(QColor mutedText READ mutedText CONSTANT)
@@ -56,6 +59,9 @@ class ThemeSingleton : public QObject {
     // be drawn as words, so icons are left out then.
     Q_PROPERTY(QString iconFamilyOutlined READ iconFamilyOutlined CONSTANT)
     Q_PROPERTY(QString iconFamilyRounded READ iconFamilyRounded CONSTANT)
+    // The filled "Material Icons" font, for glyphs drawn solid (the brand mark's bolt);
+    // empty when it is not installed, and the rounded outline is drawn instead.
+    Q_PROPERTY(QString iconFamilyFilled READ iconFamilyFilled CONSTANT)
     Q_PROPERTY(bool iconsAvailable READ iconsAvailable CONSTANT)
 
 public:
@@ -70,6 +76,8 @@ public:
     QColor error() const { return color(&tokens::ColorSchemeTokens::error); }
     QColor outline() const { return color(&tokens::ColorSchemeTokens::outline); }
     QColor pageBackground() const { return m_theme.pageBackground; }
+    QColor inverseSurface() const { return color(&tokens::ColorSchemeTokens::inverseSurface); }
+    QColor inverseOnSurface() const { return color(&tokens::ColorSchemeTokens::inverseOnSurface); }
     QColor textColor() const { return m_theme.textTheme.bodyLarge.color; }
     QColor mutedText() const { return QColor::fromRgba(0xFF5B6478); }
 
@@ -96,6 +104,7 @@ public:
 
     QString iconFamilyOutlined() const;
     QString iconFamilyRounded() const;
+    QString iconFamilyFilled() const;
     bool iconsAvailable() const;
 
 private:

@@ -7,15 +7,19 @@ import QtQuick.Layouts
 // "/": the greeting of the signed-in user and sign-out.
 Page {
     id: screen
+    objectName: "homeScreen"
     focus: true
     Material.theme: Material.Light
     Material.accent: Theme.primary
     background: Rectangle { color: Theme.pageBackground }
 
-    HomeScreenState { id: state }
+    // The page itself holds the keyboard focus on arrival: the sign-out button takes
+    // Enter and Space, and a key meant for the sign-in form (a second Enter) must not
+    // sign the user out. Tab reaches the button.
+    Accessible.role: Accessible.Pane
+    Accessible.name: state.greeting
 
-    // The page is not a focus scope: hand the focus it receives to its one control.
-    onActiveFocusChanged: if (activeFocus) logoutButton.forceActiveFocus()
+    HomeScreenState { id: state }
 
     header: ToolBar {
         background: Rectangle { color: Theme.pageBackground }
@@ -32,13 +36,15 @@ Page {
             ToolButton {
                 id: logoutButton
                 objectName: "logoutButton"
-                focus: true
+                focusPolicy: Qt.StrongFocus
                 contentItem: MaterialIcon {
                     name: "logout"
                     color: Theme.textColor
                 }
-                ToolTip.visible: hovered || visualFocus
-                ToolTip.text: "Kijelentkezés"
+                ThemedToolTip {
+                    visible: logoutButton.hovered || logoutButton.visualFocus
+                    text: "Kijelentkezés"
+                }
                 Accessible.name: "Kijelentkezés"
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()

@@ -43,8 +43,16 @@ private slots:
         QVERIFY(server.requests().isEmpty());
     }
 
+    void signOutClearsTheStoreAndTheGuardShowsSignIn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
     void signOutClearsTheStoreAndTheGuardShowsSignIn()
     {
+        QFETCH(int, key);
         test::LoopbackServer server;
         test::AppHarness app(test::AppHarness::backendAt(server.origin()));
         app.platform.store.insert("access_token", kToken);
@@ -57,8 +65,19 @@ private slots:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(logout);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), QString("Kijelentkezés"));
-        QTRY_VERIFY(logout->hasActiveFocus()); // the keyboard alone signs out
+        // The page holds the focus on arrival: a stray Enter or Space signs nobody out.
+        QTRY_VERIFY(app.item("homeScreen") && app.item("homeScreen")->hasActiveFocus());
+        QVERIFY(!logout->hasActiveFocus());
         app.key(Qt::Key_Return);
+        app.key(Qt::Key_Enter);
+        app.key(Qt::Key_Space);
+        QTest::qWait(200);
+        QCOMPARE(app.location(), QString("/"));
+        QVERIFY(app.platform.store.contains("access_token"));
+        // Tab reaches the button; the keyboard alone signs out.
+        app.key(Qt::Key_Tab);
+        QTRY_VERIFY(logout->hasActiveFocus());
+        app.key(Qt::Key(key));
         QVERIFY(app.waitForLocation("/login"));
         QVERIFY(!app.platform.store.contains("access_token"));
         QVERIFY(!app.platform.store.contains("auth_user"));

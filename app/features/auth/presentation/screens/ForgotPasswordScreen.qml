@@ -15,11 +15,14 @@ AuthShell {
         : "Add meg az email címed, és küldünk egy visszaállító linket."
 
     property AppRouter router: StackView.view ? StackView.view.router : null
+    formState: state
+    failureFocusItem: emailField
 
     ForgotPasswordScreenState {
         id: state
         email: emailField.text
-        onFocusReleased: screen.releaseFocus()
+        // The confirmation replaces the form: its one control takes the focus.
+        onSentChanged: if (sent) Qt.callLater(() => backButton.forceActiveFocus(Qt.OtherFocusReason))
     }
 
     // The request form. Hidden rather than destroyed once sent: the confirmation
@@ -33,6 +36,7 @@ AuthShell {
         hint: "pl. anna.kovacs@ceg.hu"
         iconName: "mail"
         keyboardType: "email"
+        autofillHints: ["email"]
         enterAction: "done"
         errorText: state.emailError
         focus: true
@@ -51,7 +55,7 @@ AuthShell {
     TextLinkButton {
         objectName: "backLink"
         visible: !state.sent
-        Layout.alignment: Qt.AlignHCenter
+        Layout.fillWidth: true
         text: "Vissza a bejelentkezéshez"
         onClicked: screen.router.go("/login")
     }
@@ -93,6 +97,7 @@ AuthShell {
     }
 
     LoadingButton {
+        id: backButton
         objectName: "backButton"
         visible: state.sent
         Layout.fillWidth: true

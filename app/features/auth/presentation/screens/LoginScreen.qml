@@ -11,12 +11,13 @@ AuthShell {
     subtitle: "Jelentkezz be a fiókodba a folytatáshoz."
 
     property AppRouter router: StackView.view ? StackView.view.router : null
+    formState: state
+    failureFocusItem: passwordField
 
     LoginScreenState {
         id: state
         email: emailField.text
         password: passwordField.text
-        onFocusReleased: screen.releaseFocus()
     }
 
     AuthTextField {
@@ -26,7 +27,8 @@ AuthShell {
         label: "Email"
         hint: "pl. anna.kovacs@ceg.hu"
         iconName: "mail"
-        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+        keyboardType: "email"
+        autofillHints: ["email"]
         enterAction: "next"
         errorText: state.emailError
         focus: true
@@ -40,6 +42,7 @@ AuthShell {
         hint: "••••••••"
         iconName: "lock"
         obscure: true
+        autofillHints: ["password"]
         enterAction: "done"
         errorText: state.passwordError
         onSubmitted: state.submit()

@@ -13,6 +13,8 @@ AuthShell {
     subtitle: "Pár adat, és már kezdhetsz is."
 
     property AppRouter router: StackView.view ? StackView.view.router : null
+    formState: state
+    failureFocusItem: confirmationField
 
     RegisterScreenState {
         id: state
@@ -20,7 +22,6 @@ AuthShell {
         email: emailField.text
         password: passwordField.text
         confirmation: confirmationField.text
-        onFocusReleased: screen.releaseFocus()
         onRegistered: location => screen.router.go(location)
     }
 
@@ -31,6 +32,7 @@ AuthShell {
         label: "Teljes név"
         hint: "pl. Kovács Anna"
         iconName: "person"
+        autofillHints: ["name"]
         enterAction: "next"
         errorText: state.fullNameError
         focus: true
@@ -44,6 +46,7 @@ AuthShell {
         hint: "pl. anna.kovacs@ceg.hu"
         iconName: "mail"
         keyboardType: "email"
+        autofillHints: ["email"]
         enterAction: "next"
         errorText: state.emailError
     }
@@ -56,6 +59,7 @@ AuthShell {
         hint: "Legalább 8 karakter"
         iconName: "lock"
         obscure: true
+        autofillHints: ["newPassword"]
         enterAction: "next"
         errorText: state.passwordError
     }

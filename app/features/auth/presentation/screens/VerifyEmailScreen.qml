@@ -15,6 +15,7 @@ AuthShell {
     property string email
 
     property AppRouter router: StackView.view ? StackView.view.router : null
+    formState: state
 
     VerifyEmailScreenState {
         id: state
@@ -65,7 +66,7 @@ AuthShell {
 
     TextLinkButton {
         objectName: "resendButton"
-        Layout.alignment: Qt.AlignHCenter
+        Layout.fillWidth: true
         text: "Email újraküldése"
         onClicked: state.resend()
     }

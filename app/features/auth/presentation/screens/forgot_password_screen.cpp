@@ -1,7 +1,6 @@
 #include "app/features/auth/presentation/screens/forgot_password_screen.h"
 
 #include "app/core/di/provider_scope.h"
-#include "app/core/errors/error_reporting.h"
 #include "app/core/utils/validators.h"
 #include "app/features/auth/data/auth_repository.h"
 
@@ -24,12 +23,8 @@ void ForgotPasswordScreenState::markSent()
     emit sentChanged();
 }
 
-void ForgotPasswordScreenState::submit() { runDetached(_submit()); }
-
 QCoro::Task<> ForgotPasswordScreenState::_submit()
 {
-    if (!validate())
-        co_return;
     const auto repository = scope().container().read(authRepositoryProvider);
     const QString email = Validators::trim(m_email);
     std::function<QCoro::Task<>()> request = [repository, email] { return repository->forgotPassword(email); };

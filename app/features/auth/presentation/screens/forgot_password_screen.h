@@ -25,16 +25,17 @@ public:
     bool sent() const { return m_sent; }
     QString trimmedEmail() const;
 
-    Q_INVOKABLE void submit();
-    QCoro::Task<> _submit();
 
 signals:
     void emailChanged();
     void errorsChanged();
     void sentChanged();
 
+protected:
+    bool validate() override;
+    QCoro::Task<> _submit() override;
+
 private:
-    bool validate();
     void markSent();
 
     QString m_email, m_emailError;

@@ -1,7 +1,6 @@
 #include "app/features/auth/presentation/screens/login_screen.h"
 
 #include "app/core/di/provider_scope.h"
-#include "app/core/errors/error_reporting.h"
 #include "app/core/utils/validators.h"
 #include "app/features/auth/application/auth_controller.h"
 
@@ -15,12 +14,8 @@ bool LoginScreenState::validate()
     return m_emailError.isEmpty() && m_passwordError.isEmpty();
 }
 
-void LoginScreenState::submit() { runDetached(_submit()); }
-
 QCoro::Task<> LoginScreenState::_submit()
 {
-    if (!validate())
-        co_return;
     const auto controller = scope().container().readNotifier(authControllerProvider);
     const QString email = Validators::trim(m_email);
     const QString password = m_password; // sent exactly as typed

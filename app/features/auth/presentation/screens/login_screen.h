@@ -22,16 +22,17 @@ public:
     QString emailError() const { return m_emailError; }
     QString passwordError() const { return m_passwordError; }
 
-    Q_INVOKABLE void submit();
-    QCoro::Task<> _submit();
 
 signals:
     void emailChanged();
     void passwordChanged();
     void errorsChanged();
 
+protected:
+    bool validate() override;
+    QCoro::Task<> _submit() override;
+
 private:
-    bool validate();
 
     QString m_email, m_password, m_emailError, m_passwordError;
 };

@@ -1,7 +1,6 @@
 #include "app/features/auth/presentation/screens/register_screen.h"
 
 #include "app/core/di/provider_scope.h"
-#include "app/core/errors/error_reporting.h"
 #include "app/core/router/location.h"
 #include "app/core/utils/validators.h"
 #include "app/features/auth/application/auth_controller.h"
@@ -25,12 +24,8 @@ QString RegisterScreenState::verificationLocation(const QString &email)
     return QStringLiteral("/verify-email?email=") + encodeQueryComponent(Validators::trim(email));
 }
 
-void RegisterScreenState::submit() { runDetached(_submit()); }
-
 QCoro::Task<> RegisterScreenState::_submit()
 {
-    if (!validate())
-        co_return;
     const auto controller = scope().container().readNotifier(authControllerProvider);
     const QString email = Validators::trim(m_email);
     const QString fullName = Validators::trim(m_fullName);

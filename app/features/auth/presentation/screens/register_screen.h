@@ -29,8 +29,6 @@ public:
     QString passwordError() const { return m_passwordError; }
     QString confirmationError() const { return m_confirmationError; }
 
-    Q_INVOKABLE void submit();
-    QCoro::Task<> _submit();
 
     // "/verify-email" with the address, trimmed and percent-encoded, as its query value.
     static QString verificationLocation(const QString &email);
@@ -44,8 +42,11 @@ signals:
     // The backend accepted the account; the view goes to `location`.
     void registered(const QString &location);
 
+protected:
+    bool validate() override;
+    QCoro::Task<> _submit() override;
+
 private:
-    bool validate();
 
     QString m_fullName, m_email, m_password, m_confirmation;
     QString m_fullNameError, m_emailError, m_passwordError, m_confirmationError;

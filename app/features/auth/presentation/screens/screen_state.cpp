@@ -1,6 +1,7 @@
 #include "app/features/auth/presentation/screens/screen_state.h"
 
 #include "app/core/di/provider_scope.h"
+#include "app/core/errors/error_reporting.h"
 #include "app/core/network/api_exception.h"
 #include "app/core/notices/notice_host.h"
 
@@ -14,6 +15,19 @@ void ScreenState::setBusy(bool busy)
         return;
     m_busy = busy;
     emit busyChanged();
+}
+
+void ScreenState::submit()
+{
+    // Busy is set synchronously inside _submit (no wait comes before runRequest), so a
+    // second submit in the same turn of the event loop is refused too.
+    if (m_busy)
+        return;
+    if (!validate()) {
+        emit validationFailed();
+        return;
+    }
+    runDetached(_submit());
 }
 
 ProviderScope &ScreenState::scope() const
@@ -43,8 +57,11 @@ QCoro::Task<bool> ScreenState::runRequest(std::function<QCoro::Task<>()> request
     } catch (...) {
         unhandled = std::current_exception();
     }
-    if (self)
+    if (self) {
         self->setBusy(false);
+        if (!succeeded)
+            emit self->requestFailed();
+    }
     if (unhandled)
         std::rethrow_exception(unhandled);
     co_return succeeded && self;

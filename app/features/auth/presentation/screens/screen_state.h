@@ -11,7 +11,8 @@ namespace ostrevin {
 class NoticeHost;
 class ProviderScope;
 
-// What every screen's state object shares: the busy flag and the notice shown after a
+// What every screen's state object shares: the busy flag, the one guard that keeps a
+// second submit from starting while a request runs, and the notice shown after a
 // failed request. A screen counts as shown while its state object lives.
 class ScreenState : public QObject {
     Q_OBJECT
@@ -21,13 +22,27 @@ public:
 
     bool busy() const { return m_busy; }
 
+    // The screen's submit, from any field or button: ignored while busy (the fields stay
+    // editable, so Enter can arrive again), else the form is validated and the request
+    // sequence starts.
+    Q_INVOKABLE void submit();
+
 signals:
     void busyChanged();
     // Validation passed and a request starts: the view takes the keyboard focus away
     // from the fields.
     void focusReleased();
+    // A submit found invalid fields: the view moves the focus to the first of them.
+    void validationFailed();
+    // The request failed and the screen is still shown: the view gives the focus back.
+    void requestFailed();
 
 protected:
+    // Runs every field's validator and publishes the messages; true when all pass.
+    virtual bool validate() { return true; }
+    // The request sequence after a passed validation, normally through runRequest.
+    virtual QCoro::Task<> _submit() = 0;
+
     void setBusy(bool busy);
     ProviderScope &scope() const;
     // Replaces whatever notice is showing or waiting with `message`, for 4 seconds.

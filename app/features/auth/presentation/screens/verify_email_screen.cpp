@@ -1,20 +1,12 @@
 #include "app/features/auth/presentation/screens/verify_email_screen.h"
 
 #include "app/core/di/provider_scope.h"
-#include "app/core/errors/error_reporting.h"
 #include "app/features/auth/data/auth_repository.h"
 #include "app/features/auth/data/verification_request.h"
 
 namespace ostrevin {
 
-void VerifyEmailScreenState::resend()
-{
-    if (busy())
-        return;
-    runDetached(_resend());
-}
-
-QCoro::Task<> VerifyEmailScreenState::_resend()
+QCoro::Task<> VerifyEmailScreenState::_submit()
 {
     const auto client = scope().container().read(apiClientProvider);
     const QString email = m_email; // the address as shown, possibly empty

@@ -17,12 +17,15 @@ class VerifyEmailScreenState : public ScreenState {
 public:
     using ScreenState::ScreenState;
 
-    // Ignored while a resend is under way.
-    Q_INVOKABLE void resend();
-    QCoro::Task<> _resend();
+    // The resend button's action: the shared submit, so it is ignored while a resend
+    // is under way.
+    Q_INVOKABLE void resend() { submit(); }
 
 signals:
     void emailChanged();
+
+protected:
+    QCoro::Task<> _submit() override;
 
 private:
     QString m_email;

@@ -21,12 +21,72 @@ FocusScope {
     readonly property real sideMargin: 24
     readonly property real verticalMargin: 32
 
+    // The screen's state (a ScreenState). The shell moves the keyboard focus as its
+    // submits go: away from the fields while a request runs, back to the control that
+    // had it when the request fails, to the first invalid field when validation fails.
+    property QtObject formState
+    // Where the focus goes after a failed request when the control that had it is not
+    // there to take it back (for example a submit started by a click elsewhere).
+    property Item failureFocusItem
+    property Item focusBeforeRequest: null
+
     // Takes the keyboard focus away from the fields when a request starts: the screen
     // itself keeps it, so no field holds it (giving the screen the focus again would
     // hand it straight back to the field that had it last).
     function releaseFocus() {
-        for (let item = Window.activeFocusItem; item && item !== root; item = item.parent)
+        const focused = Window.activeFocusItem
+        let item = focused
+        while (item && item !== root) {
             item.focus = false
+            item = item.parent
+        }
+        focusBeforeRequest = item === root ? focused : null
+    }
+
+    function restoreFocus() {
+        const item = focusBeforeRequest
+        focusBeforeRequest = null
+        if (item && item.visible && item.enabled)
+            item.forceActiveFocus(Qt.OtherFocusReason)
+        else if (failureFocusItem)
+            failureFocusItem.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    // After a request that left the screen in place (a resend), the control that had
+    // the focus takes it back, unless something else took it meanwhile.
+    function restoreLostFocus() {
+        const focused = Window.activeFocusItem
+        if (focusBeforeRequest && (!focused || focused === root))
+            restoreFocus()
+        focusBeforeRequest = null
+    }
+
+    // The first field, top to bottom, that shows a message takes the focus; a screen
+    // reader then reads its name and message. A field that holds the focus already is
+    // not re-entered, so its message is announced on its own.
+    function focusFirstError() {
+        for (let i = 0; i < slot.children.length; ++i) {
+            const child = slot.children[i]
+            if (!child.visible || child.hasError !== true)
+                continue
+            if (child.activeFocus)
+                announcer.announce(child.errorText)
+            else
+                child.forceActiveFocus(Qt.OtherFocusReason)
+            return
+        }
+    }
+
+    Connections {
+        target: root.formState
+        ignoreUnknownSignals: true
+        function onFocusReleased() { root.releaseFocus() }
+        function onValidationFailed() { root.focusFirstError() }
+        function onRequestFailed() { root.restoreFocus() }
+        function onBusyChanged() {
+            if (!root.formState.busy)
+                Qt.callLater(root.restoreLostFocus)
+        }
     }
 
     Material.theme: Material.Light
@@ -96,6 +156,10 @@ FocusScope {
                 spacing: root.contentSpacing
             }
         }
+    }
+
+    Announcer {
+        id: announcer
     }
 
     // Keeps the control that takes the keyboard focus in view when the page scrolls.

@@ -17,9 +17,14 @@ FocusScope {
     property string iconName
     // "text" or "email": what kind of text the input method should offer.
     property string keyboardType: "text"
+    // "email", "password", "newPassword", "name". Qt 6.4 has no autofill channel to
+    // the operating system; what reaches one is the input method hints below, which the
+    // Wayland text-input and IBus input methods receive as the field's purpose (e-mail,
+    // password); "name" has no hint to travel as.
+    property var autofillHints: []
     // The input method hints of a visible text; a hidden one always gets the hints of a
     // secret (hidden, sensitive, no prediction).
-    property int inputMethodHints: keyboardType === "email"
+    property int inputMethodHints: keyboardType === "email" || autofillHints.indexOf("email") >= 0
         ? (Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText)
         : Qt.ImhNone
     // The field holds a secret: its text starts hidden and a toggle is offered.
@@ -34,6 +39,14 @@ FocusScope {
 
     readonly property alias input: input
     readonly property bool hasError: errorText.length > 0
+    // What a screen reader reads after the field's name: its message, else the hint,
+    // unless the hint is only bullets (read out as "bullet bullet ...").
+    readonly property string accessibleDescription: hasError ? errorText
+        : (/^\u2022*$/.test(hint) ? "" : hint)
+    onAccessibleDescriptionChanged: input.Accessible.description = accessibleDescription
+    // The Caps Lock warning of a secret field: shown while the field has the focus and
+    // the platform says Caps Lock is on.
+    readonly property bool capsLockWarning: obscure && input.activeFocus && CapsLock.on
 
     signal submitted()
 
@@ -108,7 +121,21 @@ FocusScope {
             rightPadding: toggle.visible ? toggle.width + 4 : Theme.field.padding
 
             Accessible.name: root.label
-            Accessible.description: root.errorText
+            // The TextField puts its placeholder here itself; the field's own text wins.
+            Accessible.description: root.accessibleDescription
+            Accessible.onDescriptionChanged: {
+                if (Accessible.description !== root.accessibleDescription)
+                    Accessible.description = root.accessibleDescription
+            }
+            // Qt 6.4 answers an empty name for an item whose attached passwordEdit flag is
+            // set, and the TextField sets that flag itself for a hidden text: the password
+            // field reached screen readers without a name. The flag is cleared again; the
+            // field still reports the password-edit state (from its echo mode), so AT-SPI
+            // still shows it as a password text.
+            Accessible.onPasswordEditChanged: {
+                if (Accessible.passwordEdit)
+                    Accessible.passwordEdit = false
+            }
 
             onAccepted: {
                 if (root.enterAction === "next")
@@ -144,8 +171,12 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.obscure
                 focusPolicy: Qt.TabFocus
-                Accessible.name: root.obscured ? "Jelszó megjelenítése" : "Jelszó elrejtése"
+                // Named after its own field: two secret fields on one screen have two
+                // toggles a screen reader tells apart.
+                Accessible.name: root.label + (root.obscured ? " megjelenítése" : " elrejtése")
                 onClicked: root.obscured = !root.obscured
+                Keys.onReturnPressed: toggle.clicked()
+                Keys.onEnterPressed: toggle.clicked()
                 contentItem: MaterialIcon {
                     name: root.obscured ? "visibility" : "visibility_off"
                     size: 22
@@ -164,6 +195,22 @@ FocusScope {
             color: Theme.error
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        // A notification that appears: Qt's AT-SPI bridge forwards its appearance and
+        // the screen reader reads it once.
+        ThemedText {
+            objectName: "capsLockWarning"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.field.padding
+            Layout.rightMargin: Theme.field.padding
+            visible: root.capsLockWarning
+            text: "A Caps Lock be van kapcsolva."
+            textStyle: Theme.textTheme.bodySmall
+            color: Theme.mutedText
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Notification
             Accessible.name: text
         }
     }

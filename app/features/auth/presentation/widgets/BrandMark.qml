@@ -18,7 +18,9 @@ Row {
         MaterialIcon {
             anchors.centerIn: parent
             name: "bolt"
+            objectName: "brandBolt"
             rounded: true
+            filled: true
             size: 22
             color: "white"
         }

@@ -107,6 +107,15 @@ private slots:
                                                 QString::fromUtf8("Vissza a bejelentkezéshez"), "Email"}));
     }
 
+    void theFormsControlsAreStretchedToTheColumn()
+    {
+        QTRY_VERIFY(app->item("backLink"));
+        const qreal column = app->item("emailField")->width();
+        QVERIFY(column > 300);
+        for (const char *name : {"sendButton", "backLink"})
+            QCOMPARE(app->item(name)->width(), column);
+    }
+
     void theBackLinkGoesToSignInAlone()
     {
         QCOMPARE(app->router()->depth(), 2);

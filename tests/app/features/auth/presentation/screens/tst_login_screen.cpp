@@ -1,10 +1,15 @@
 #include "app/core/notices/notice_host.h"
 #include "app/core/router/app_router.h"
+#include "app/core/theme/theme_singleton.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/loopback_server.h"
 
+#include <QColor>
+#include <QFont>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlEngine>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace ostrevin;
@@ -15,6 +20,9 @@ namespace {
 const QByteArray kToken = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln";
 
 QString errorOf(QQuickItem *field) { return field->property("errorText").toString(); }
+
+// The input inside an AuthTextField, which holds the keyboard focus for it.
+QQuickItem *inputOf(QQuickItem *field) { return field->property("input").value<QQuickItem *>(); }
 } // namespace
 
 class TstLoginScreen : public QObject {
@@ -91,6 +99,13 @@ private slots:
         QCOMPARE(body.value("email").toString(), QString("anna@pelda.hu"));      // trimmed
         QCOMPARE(body.value("password").toString(), QString(" titkos jelszo ")); // as typed
         QCOMPARE(app->platform.store.value("access_token"), QString::fromLatin1(kToken));
+
+        // A second Enter (or a Space) meant for the form lands on home and signs nobody out.
+        app->key(Qt::Key_Return);
+        app->key(Qt::Key_Space);
+        QTest::qWait(200);
+        QCOMPARE(app->location(), QString("/"));
+        QCOMPARE(app->platform.store.value("access_token"), QString::fromLatin1(kToken));
     }
 
     void failedAttemptsShowOnlyTheLatestNotice()
@@ -149,6 +164,128 @@ private slots:
         QTest::qWait(1200);
         QVERIFY(!app->notices()->visible());
         QCOMPARE(app->location(), QString("/forgot-password"));
+    }
+
+    void enterAgainWhileTheRequestRunsSendsNoSecondRequest()
+    {
+        server->enqueue(ScriptedReply::silent());
+        fill("anna@pelda.hu", "titkos-jelszo");
+        field("passwordField")->forceActiveFocus();
+        app->key(Qt::Key_Return);
+        QTRY_COMPARE(server->requests().size(), 1);
+        QTRY_VERIFY(!field("passwordField")->hasActiveFocus());
+
+        // The user clicks back into the password field, which stays editable, and
+        // presses Enter again while the backend still holds the answer.
+        app->click(inputOf(field("passwordField")));
+        QTRY_VERIFY(field("passwordField")->hasActiveFocus());
+        app->key(Qt::Key_Return);
+        app->key(Qt::Key_Enter);
+        QTest::qWait(300);
+        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(loginButton()->property("loading").toBool(), true);
+    }
+
+    void aFailedSignInGivesTheFocusBackToThePasswordField()
+    {
+        server->enqueue(ScriptedReply::text(401, ""));
+        fill("anna@pelda.hu", "rossz-jelszo");
+        field("passwordField")->forceActiveFocus();
+        app->key(Qt::Key_Return);
+        QTRY_COMPARE(app->notices()->text(), QString("Hibás email vagy jelszó."));
+        QTRY_VERIFY(field("passwordField")->hasActiveFocus());
+        // Corrected and sent again with Enter, without reaching for the mouse.
+        server->enqueue(ScriptedReply::text(401, ""));
+        app->key(Qt::Key_Return);
+        QTRY_COMPARE(server->requests().size(), 2);
+    }
+
+    void anInvalidSubmitFocusesTheFirstInvalidField_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("both invalid") << "" << "" << "emailField";
+        QTest::newRow("e-mail invalid") << "anna@" << "titkos-jelszo" << "emailField";
+        QTest::newRow("password short") << "anna@pelda.hu" << "rovid" << "passwordField";
+    }
+
+    void anInvalidSubmitFocusesTheFirstInvalidField()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, focused);
+        fill(email, password);
+        loginButton()->forceActiveFocus();
+        app->key(Qt::Key_Return);
+        QTRY_VERIFY(field(focused.toLatin1())->hasActiveFocus());
+        QVERIFY(server->requests().isEmpty());
+    }
+
+    void theNoticeIsInTheThemesInverseSurfacePair()
+    {
+        server->enqueue(ScriptedReply::text(401, ""));
+        fill("anna@pelda.hu", "rossz-jelszo");
+        app->click(loginButton());
+        QTRY_VERIFY(app->item("noticeBar"));
+        QQuickItem *bar = app->item("noticeBar");
+        QQuickItem *text = app->item("noticeText");
+        QVERIFY(text);
+        const ThemeSingleton theme;
+        const QVariantMap colors = theme.colors(); // the generated scheme's roles by name
+        QCOMPARE(bar->property("color").value<QColor>(), colors.value("inverseSurface").value<QColor>());
+        QCOMPARE(text->property("color").value<QColor>(), colors.value("inverseOnSurface").value<QColor>());
+        const QFont bodyMedium = theme.bodyMedium();
+        const QFont shown = text->property("font").value<QFont>();
+        QCOMPARE(shown.family(), bodyMedium.family());
+        QCOMPARE(shown.pixelSize(), bodyMedium.pixelSize());
+        QCOMPARE(shown.pointSizeF(), bodyMedium.pointSizeF());
+        QCOMPARE(shown.weight(), bodyMedium.weight());
+    }
+
+    void aSecondIdenticalNoticeIsShownAnew()
+    {
+        server->enqueue(ScriptedReply::text(401, ""));
+        server->enqueue(ScriptedReply::text(401, ""));
+        fill("anna@pelda.hu", "rossz-jelszo");
+        app->click(loginButton());
+        QTRY_VERIFY(app->item("noticeBar"));
+        QTRY_VERIFY(loginButton()->isEnabled());
+        QQuickItem *bar = app->item("noticeBar");
+        QSignalSpy visibility(bar, &QQuickItem::visibleChanged);
+        app->click(loginButton());
+        QTRY_COMPARE(server->requests().size(), 2);
+        // Hidden and shown again (and so announced again), with the same text.
+        QTRY_COMPARE(visibility.size(), 2);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(app->notices()->text(), QString("Hibás email vagy jelszó."));
+    }
+
+    void backendTextInTheNoticeIsPlainAndFetchesNothing()
+    {
+        test::LoopbackServer elsewhere;
+        const QByteArray img = "<img src='" + elsewhere.origin().toUtf8() + "/p'> <b>x</b>";
+        server->enqueue(ScriptedReply::json(401, "{\"detail\":\"" + img + "\"}"));
+        fill("anna@pelda.hu", "rossz-jelszo");
+        app->click(loginButton());
+        QTRY_COMPARE(app->notices()->text(), QString::fromUtf8(img));
+        QTRY_VERIFY(app->item("noticeText"));
+        // Long enough for an image load to have reached the other server.
+        QTest::qWait(1500);
+        QVERIFY(elsewhere.requests().isEmpty());
+        QCOMPARE(app->item("noticeText")->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    void aVeryLongNoticeIsCutWithAnEllipsis()
+    {
+        const QByteArray message = QByteArray("Hosszú üzenet ").repeated(400);
+        server->enqueue(ScriptedReply::json(401, "{\"detail\":\"" + message + "\"}"));
+        fill("anna@pelda.hu", "rossz-jelszo");
+        app->click(loginButton());
+        QTRY_VERIFY(app->item("noticeText"));
+        QQuickItem *text = app->item("noticeText");
+        QTRY_VERIFY(text->property("truncated").toBool());
+        QVERIFY(app->item("noticeBar")->height() < app->window()->height() / 4);
     }
 
     void tabWalksTheControlsTopToBottom()

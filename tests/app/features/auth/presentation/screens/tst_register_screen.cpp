@@ -13,6 +13,7 @@
 #include "tests/support/backend_process.h"
 #endif
 
+#include <QAccessible>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -105,6 +106,32 @@ private slots:
         server.reset();
     }
 
+    void enterAgainWhileTheRequestRunsSendsNoSecondRegistration()
+    {
+        server->enqueue(ScriptedReply::silent());
+        fill("Kovács Anna", "anna@pelda.hu", "titkos-jelszo", "titkos-jelszo");
+        field("confirmationField")->forceActiveFocus();
+        app->key(Qt::Key_Return);
+        QTRY_COMPARE(server->requests().size(), 1);
+        QTRY_VERIFY(!field("confirmationField")->hasActiveFocus());
+        app->click(field("confirmationField")->property("input").value<QQuickItem *>());
+        QTRY_VERIFY(field("confirmationField")->hasActiveFocus());
+        app->key(Qt::Key_Return);
+        QTest::qWait(300);
+        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(app->item("registerButton")->property("loading").toBool(), true);
+    }
+
+    void eachVisibilityToggleIsNamedAfterItsField()
+    {
+        const auto toggleName = [&](const char *name) {
+            QQuickItem *toggle = field(name)->findChild<QQuickItem *>("visibilityToggle");
+            return toggle ? QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(toggleName("passwordField"), QString::fromUtf8("Jelszó megjelenítése"));
+        QCOMPARE(toggleName("confirmationField"), QString::fromUtf8("Jelszó megerősítése megjelenítése"));
+    }
+
     void typingRightAwayFillsTheNameAndTabWalksDown()
     {
         app->type(QString::fromUtf8("Kovács Anna"));
@@ -112,7 +139,7 @@ private slots:
 
         QCOMPARE(app->tabStops(8),
                  (QStringList{"Email", QString::fromUtf8("Jelszó"), QString::fromUtf8("Jelszó megjelenítése"),
-                              QString::fromUtf8("Jelszó megerősítése"), QString::fromUtf8("Jelszó megjelenítése"),
+                              QString::fromUtf8("Jelszó megerősítése"), QString::fromUtf8("Jelszó megerősítése megjelenítése"),
                               QString::fromUtf8("Regisztráció"), "Jelentkezz be", QString::fromUtf8("Teljes név")}));
     }
 

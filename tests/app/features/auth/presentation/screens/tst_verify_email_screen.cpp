@@ -112,6 +112,8 @@ private slots:
         QTRY_COMPARE(app->notices()->text(), notice);
         QVERIFY(app->notices()->visible());
         QCOMPARE(app->location(), QString("/verify-email?email=anna%2Btest%40pelda.hu"));
+        // The button that was pressed has the keyboard focus again.
+        QTRY_VERIFY(app->item("resendButton")->hasActiveFocus());
 
         QCOMPARE(server->requests().size(), 1);
         const test::RecordedRequest &request = server->requests().first();
@@ -119,6 +121,16 @@ private slots:
         QCOMPARE(request.path, QByteArray("/auth/resend-verification"));
         QCOMPARE(QJsonDocument::fromJson(request.body).object(), (QJsonObject{{"email", "anna+test@pelda.hu"}}));
         QVERIFY(!request.hasHeader("Authorization"));
+    }
+
+    void everyControlIsStretchedToTheColumn()
+    {
+        QVERIFY(open("/verify-email"));
+        QTRY_VERIFY(app->item("resendButton"));
+        const qreal column = app->item("addressBox")->width();
+        QVERIFY(column > 300);
+        for (const char *name : {"continueButton", "resendButton"})
+            QCOMPARE(app->item(name)->width(), column);
     }
 
     void resendIgnoresPressesWhileItRuns()

@@ -1,5 +1,8 @@
 #include "tests/app/core/theme/quick_harness.h"
 
+#include <QFont>
+#include <QImage>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -36,6 +39,7 @@ private slots:
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_qs)); }
     void columnIsCentredAndAtMost420Wide_data();
     void columnIsCentredAndAtMost420Wide();
+    void brandBoltIsSolid();
     void scrollsOnlyWhenTooShort_data();
     void scrollsOnlyWhenTooShort();
 
@@ -79,6 +83,62 @@ void TestAuthShell::columnIsCentredAndAtMost420Wide()
     const qreal above = brand->mapToScene({0, 0}).y();
     const qreal below = 800 - button->mapToScene({0, button->height()}).y();
     QVERIFY2(qAbs(above - below) <= 1, qPrintable(u"%1 above, %2 below"_qs.arg(above).arg(below)));
+}
+
+namespace {
+// Background pixels that the white glyph encloses: none for a solid glyph, the whole
+// inside for an outline. A flood fill from the edge of the icon's box over the
+// background leaves exactly the enclosed ones.
+int enclosedBackground(const QImage &image, const QQuickItem *item)
+{
+    const QRect area = item->mapRectToScene(QRectF(-2, -2, item->width() + 4, item->height() + 4)).toRect()
+                           .intersected(image.rect());
+    const auto ink = [&](QPoint p) { return qGray(image.pixel(p)) > 150; };
+    QSet<quint64> reached;
+    QList<QPoint> todo;
+    const auto key = [](QPoint p) { return (quint64(p.x()) << 32) | quint32(p.y()); };
+    for (int x = area.left(); x <= area.right(); ++x)
+        todo << QPoint(x, area.top()) << QPoint(x, area.bottom());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        todo << QPoint(area.left(), y) << QPoint(area.right(), y);
+    while (!todo.isEmpty()) {
+        const QPoint p = todo.takeLast();
+        if (!area.contains(p) || ink(p) || reached.contains(key(p)))
+            continue;
+        reached.insert(key(p));
+        todo << p + QPoint(1, 0) << p - QPoint(1, 0) << p + QPoint(0, 1) << p - QPoint(0, 1);
+    }
+    int enclosed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            enclosed += !ink(QPoint(x, y)) && !reached.contains(key(QPoint(x, y))) ? 1 : 0;
+    return enclosed;
+}
+} // namespace
+
+void TestAuthShell::brandBoltIsSolid()
+{
+    // The brand mark's bolt beside the same bolt drawn as the rounded outline.
+    auto window = m_quick->show(R"(
+        Row {
+            spacing: 20
+            BrandMark { objectName: "brand" }
+            Rectangle {
+                width: 36; height: 36; color: Theme.primary
+                MaterialIcon { objectName: "outline"; anchors.centerIn: parent; name: "bolt"; rounded: true; size: 22; color: "white" }
+            }
+        }
+    )");
+    QVERIFY(window);
+    auto *bolt = window->findChild<QQuickItem *>(u"brandBolt"_qs);
+    QQuickItem *outline = test::findItem(window.get(), "outline");
+    QVERIFY(bolt && outline);
+    const QImage image = window->grabWindow();
+    const int solid = enclosedBackground(image, bolt);
+    const int hollow = enclosedBackground(image, outline);
+    // The comparison shows the measure works: the outline encloses its inside.
+    QVERIFY2(hollow >= 10, qPrintable(u"the outline bolt encloses %1 px: icon fonts missing?"_qs.arg(hollow)));
+    QVERIFY2(solid <= 2, qPrintable(u"the brand bolt encloses %1 px of background: drawn hollow"_qs.arg(solid)));
 }
 
 void TestAuthShell::scrollsOnlyWhenTooShort_data()

@@ -119,11 +119,16 @@ void TestAuthTextField::toggleIsNamedForWhatItDoes()
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(toggle));
     QCOMPARE(test::accessibleName(toggle), u"Jelszó elrejtése"_qs);
 
-    // Reached with the keyboard too: Space flips it back.
+    // Reached with the keyboard too: Space and Enter flip it, as on every button.
     toggle->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(m_window.get(), Qt::Key_Space);
     QCOMPARE(test::accessibleName(toggle), u"Jelszó megjelenítése"_qs);
     QVERIFY(isHidden(field("password")));
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QVERIFY(!isHidden(field("password")));
+    QTest::keyClick(m_window.get(), Qt::Key_Enter);
+    QVERIFY(isHidden(field("password")));
+    QVERIFY(toggle->hasActiveFocus());
 }
 
 void TestAuthTextField::obscuredStateSurvivesRebuilds()

@@ -1,0 +1,140 @@
+#include "host/single_instance.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QWindow>
+
+#ifdef OSTREVIN_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
+#include <QCoro/QCoroDBusPendingCall>
+
+namespace ostrevin {
+namespace {
+
+// org.freedesktop.DBus.RequestName flags and answers.
+constexpr uint kDoNotQueue = 4;
+constexpr uint kPrimaryOwner = 1;
+constexpr uint kAlreadyOwner = 4;
+
+// The freedesktop activation data: the token that lets the running window take focus
+// under a focus-stealing guard (X11 startup id, Wayland activation token).
+QVariantMap platformDataOfThisStart()
+{
+    QVariantMap data;
+    if (const QByteArray id = qgetenv("DESKTOP_STARTUP_ID"); !id.isEmpty())
+        data.insert(QStringLiteral("desktop-startup-id"), QString::fromUtf8(id));
+    if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
+        data.insert(QStringLiteral("activation-token"), QString::fromUtf8(token));
+    return data;
+}
+
+#ifdef OSTREVIN_HAVE_XCB
+// X11: Qt asks for the focus with the time of the last event it saw, which a focus change
+// since then outdates, and the server then ignores the request. The time of this start
+// (from its startup id) is what a window manager judges the request by; without one,
+// the current time.
+void focusOnX11(QWindow *window, const QString &startupId)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("_TIME(\\d+)$")).match(startupId);
+    if (match.hasMatch())
+        time = match.captured(1).toUInt();
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), time);
+    xcb_flush(x11->connection());
+}
+#endif
+
+} // namespace
+
+SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
+
+QCoro::Task<SingleInstance::Role> SingleInstance::claim()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        co_return Role::NoBus;
+    // The object is there before the name, so a second process never finds the name
+    // without someone to answer it.
+    bus.registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportScriptableSlots);
+
+    QDBusMessage request = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    request << QString::fromLatin1(kServiceName) << kDoNotQueue;
+    const QDBusMessage reply = co_await bus.asyncCall(request);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        bus.unregisterObject(QString::fromLatin1(kObjectPath));
+        co_return Role::NoBus;
+    }
+    const uint answer = reply.arguments().constFirst().toUInt();
+    if (answer == kPrimaryOwner || answer == kAlreadyOwner)
+        co_return Role::First;
+    bus.unregisterObject(QString::fromLatin1(kObjectPath));
+    co_return Role::Second;
+}
+
+QCoro::Task<bool> SingleInstance::activateRunning()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
+        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+    call << platformDataOfThisStart();
+    const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(call);
+    co_return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+void SingleInstance::setWindow(QWindow *window)
+{
+    m_window = window;
+    if (m_activationPending)
+        raiseWindow();
+}
+
+void SingleInstance::Activate(const QVariantMap &platformData)
+{
+    // Wayland: Qt hands this token to the compositor with the activation request.
+    const QString token = platformData.value(QStringLiteral("activation-token")).toString();
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    m_startupId = platformData.value(QStringLiteral("desktop-startup-id")).toString();
+    raiseWindow();
+}
+
+void SingleInstance::Open(const QStringList &, const QVariantMap &platformData)
+{
+    Activate(platformData);
+}
+
+void SingleInstance::ActivateAction(const QString &, const QVariantList &, const QVariantMap &platformData)
+{
+    Activate(platformData);
+}
+
+void SingleInstance::raiseWindow()
+{
+    // A start that arrives before the window exists is answered when it appears.
+    m_activationPending = !m_window;
+    if (!m_window)
+        return;
+    if (m_window->windowStates() & Qt::WindowMinimized)
+        m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+#ifdef OSTREVIN_HAVE_XCB
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        focusOnX11(m_window, m_startupId);
+#endif
+}
+
+} // namespace ostrevin

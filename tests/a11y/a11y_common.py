@@ -1,0 +1,131 @@
+"""What the accessibility checks share: starting the application in its X window,
+finding it on the AT-SPI bus, reading its controls as a screen reader does, and polling
+(never a fixed sleep as the only wait: the machine may be loaded)."""
+
+import os
+import select
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import Atspi
+
+# Roles a user operates; their names must be there and tell them apart.
+CONTROL_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+    pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT,
+    pyatspi.ROLE_LINK, pyatspi.ROLE_SCROLL_BAR,
+}
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok    " if condition else "FAIL  ") + message, flush=True)
+    if not condition:
+        failures.append(message)
+
+
+def finish():
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        sys.exit(1)
+    print("all checks passed")
+    sys.exit(0)
+
+
+def poll(what, probe, timeout=60.0, interval=0.1):
+    """Calls probe until it gives something true; that value, or None after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = probe()
+        except Exception:  # the tree changes under us while a screen is rebuilt
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            print("timed out waiting for " + what, flush=True)
+            return None
+        time.sleep(interval)
+
+
+class App:
+    """The application (a11y_app) on one screen, in its own X window."""
+
+    def __init__(self, binary, *args):
+        self.process = subprocess.Popen([binary, *args], stdout=subprocess.PIPE, text=True)
+        ready = select.select([self.process.stdout], [], [], 120)[0]
+        line = self.process.stdout.readline() if ready else ""
+        if line.strip() != "ready":
+            self.close()
+            raise RuntimeError("the application did not start: %r" % line)
+        name = os.path.basename(binary)
+        self.accessible = poll("the application on the AT-SPI bus", lambda: self._find(name))
+        if self.accessible is None:
+            self.close()
+            raise RuntimeError("the application never appeared on the AT-SPI bus")
+        # Read every property from the application itself, never from libatspi's cache,
+        # which keeps what it read before a screen was rebuilt.
+        self.accessible.set_cache_mask(Atspi.Cache.NONE)
+
+    def _find(self, name):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            child = desktop.getChildAtIndex(i)
+            if child is not None and child.name == name and child.get_process_id() == self.process.pid:
+                return child
+        return None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+
+    def nodes(self):
+        """Every showing object of the window, depth first."""
+        found = []
+        self.accessible.clear_cache()
+
+        def visit(node, depth):
+            if node is None or depth > 60:
+                return
+            states = node.getState()
+            if node.getRole() != pyatspi.ROLE_APPLICATION and not states.contains(pyatspi.STATE_SHOWING):
+                return
+            found.append(node)
+            for i in range(node.childCount):
+                visit(node.getChildAtIndex(i), depth + 1)
+
+        visit(self.accessible, 0)
+        return found
+
+    def controls(self):
+        return [n for n in self.nodes() if n.getRole() in CONTROL_ROLES]
+
+    def focused(self):
+        """The control with the keyboard focus (the focus scopes around it report the
+        focused state too)."""
+        found = None
+        for node in self.controls():
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                found = node
+        return found
+
+    def named(self, name, role=None):
+        for node in self.nodes():
+            if node.name == name and (role is None or node.getRole() == role):
+                return node
+        return None
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)

@@ -1,0 +1,86 @@
+"""With Orca (Debian's screen reader) running, focusing the password field speaks its
+label, a failure notice is spoken when it appears, an invalid submit speaks the field's
+message, and the Caps Lock warning is spoken. Orca's debug file lists every utterance
+("SPEECH OUTPUT: '...'"); speech itself goes nowhere."""
+
+import os
+import subprocess
+import sys
+import time
+
+from a11y_common import App, check, finish, key, poll, type_text
+
+work = os.environ["OSTREVIN_A11Y_WORK"]
+debug_file = os.path.join(work, "orca-debug.out")
+prefs = os.path.join(work, "orca-prefs")
+os.makedirs(prefs, exist_ok=True)
+
+# Speech and braille off: no speech server is needed, and Orca still logs every
+# utterance it would speak.
+orca = subprocess.Popen(
+    ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_line_buffered.py"),
+     "--replace", "-u", prefs, "-d", "speech", "-d", "braille", "-d", "main-window", "-d", "splash-window",
+     "--debug-file", debug_file],
+    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def log():
+    try:
+        with open(debug_file, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def utterances(since=0):
+    return [line.split("SPEECH OUTPUT: ", 1)[1] for line in log()[since:].splitlines() if "SPEECH OUTPUT: " in line]
+
+
+def spoken(text, since):
+    return poll("Orca to say %r" % text, lambda: any(text in u for u in utterances(since)), timeout=60) is True
+
+
+app = None
+try:
+    # Orca is listening once it has loaded its settings and registered its listeners.
+    ready = poll("Orca to start", lambda: "ORCA: Launching version" in log(), timeout=90)
+    check(ready is not None, "Orca started")
+    mark = len(log())
+    app = App(sys.argv[1], "/login")
+    check(spoken("Email", mark), "the e-mail field is announced by its label on arrival")
+
+    mark = len(log())
+    key("Tab")
+    check(spoken("Jelszó", mark), "focusing the password field speaks its label")
+    said = utterances(mark)
+    check(not any("••••" in u for u in said), "the bullets of the password hint are not read out")
+
+    # An invalid submit: the first invalid field takes the focus and its message is read.
+    mark = len(log())
+    key("Return")
+    check(spoken("Add meg az email címed.", mark), "an invalid submit speaks the first invalid field's message")
+
+    type_text("anna@pelda.hu")
+    key("Tab")
+    type_text("rossz-jelszo")
+    mark = len(log())
+    key("Return")
+    check(spoken("Hibás email vagy jelszó.", mark), "the failure notice is spoken when it appears")
+
+    mark = len(log())
+    key("Caps_Lock")
+    check(spoken("A Caps Lock be van kapcsolva.", mark), "the Caps Lock warning is spoken")
+    key("Caps_Lock")
+finally:
+    if app is not None:
+        app.close()
+    orca.terminate()
+    try:
+        orca.wait(20)
+    except subprocess.TimeoutExpired:
+        orca.kill()
+    if failures := __import__("a11y_common").failures:
+        print("--- Orca's utterances ---")
+        for u in utterances():
+            print(u)
+finish()

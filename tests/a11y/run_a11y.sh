@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs one accessibility check (a Python script) against the application in a real X
+# window: in a D-Bus session of its own, on an Xvfb display, with the AT-SPI
+# accessibility bus. Usage: run_a11y.sh CHECK.py A11Y_APP. Exits 77 (skipped) when a
+# piece of the platform is missing.
+set -euo pipefail
+if [ -z "${OSTREVIN_A11Y_SESSION:-}" ]; then
+  export OSTREVIN_A11Y_SESSION=1
+  exec dbus-run-session -- "$0" "$@"
+fi
+check=$(readlink -f "$1")
+app=$(readlink -f "$2")
+for tool in Xvfb xdotool /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/install-deps.sh)"; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is missing"; exit 77; }
+
+work=$(mktemp -d /tmp/ostrevin-a11y.XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
+  XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# Xvfb picks a free display number and writes it out once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 300); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/bus.log" &
+pids+=($!)
+for _ in $(seq 300); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+  sleep 0.1
+done
+# Applications (Qt, Orca) look at this switch before they talk to the bus.
+dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+  string:org.a11y.Status string:IsEnabled variant:boolean:true || true
+
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QUICK_CONTROLS_STYLE=Material
+export OSTREVIN_A11Y_WORK="$work"
+cd "$(dirname "$check")"
+/usr/bin/python3 "$check" "$app"

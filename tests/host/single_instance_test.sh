@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# One window per user session, with two real processes of the program on one session
+# bus, under Xvfb: the second start raises and focuses the first window and exits 0
+# without a single call to the keychain; the window's class is the desktop entry's
+# StartupWMClass. Run inside its own bus and keyring (see CMakeLists.txt).
+# Usage: single_instance_test.sh BIN_DIR DESKTOP_ENTRY
+set -euo pipefail
+bin="$1" entry="$2"
+export QT_QPA_PLATFORM=xcb
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; for f in "$work"/*.log; do echo "--- $f"; tail -20 "$f"; done; exit 1; }
+wait_for() { # condition, seconds
+  local deadline=$((SECONDS + $2))
+  until eval "$1"; do ((SECONDS < deadline)) || return 1; sleep 0.2; done
+}
+secret_calls() { grep -c '^method call' "$work/secrets.log" || true; }
+
+# Every call any process makes to the Secret Service.
+dbus-monitor --session "type='method_call',destination='org.freedesktop.secrets'" >"$work/secrets.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+"$bin/pelmark_frontend" >"$work/first.log" 2>&1 &
+first=$!
+pids+=("$first")
+wait_for 'window=$(xdotool search --onlyvisible --classname pelmark_frontend 2>/dev/null | head -1); [ -n "$window" ]' 60 \
+  || fail "the first window did not appear"
+wait_for 'dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:hu.ostrevin.desktop | grep -q "boolean true"' 20 \
+  || fail "the first process does not own hu.ostrevin.desktop"
+
+# The class the window manager sees is the desktop entry's StartupWMClass.
+class="$(sed -n 's/^StartupWMClass=//p' "$entry")"
+xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"pelmark_frontend\", \"$class\"" \
+  || fail "WM_CLASS is $(xprop -id "$window" WM_CLASS), the entry says $class"
+
+# The first start reads the device id: the monitor sees keychain calls. Then it settles.
+wait_for '[ "$(secret_calls)" -gt 0 ]' 30 || fail "no keychain call seen from the first start"
+settled=-1
+wait_for 'now=$(secret_calls); [ "$now" = "$settled" ] || { settled=$now; false; }' 10 || true
+sleep 2
+before="$(secret_calls)"
+
+# Focus leaves the window, then a second start must bring it back.
+xdotool windowfocus --sync "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" 2>/dev/null || true
+[ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ] || fail "focus could not be moved away"
+start=$SECONDS
+set +e
+timeout 30 "$bin/pelmark_frontend" >"$work/second.log" 2>&1
+status=$?
+set -e
+[ "$status" -eq 0 ] || fail "the second start exited with $status"
+wait_for '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]' 10 || fail "the first window did not get the focus back"
+kill -0 "$first" 2>/dev/null || fail "the first process ended"
+[ "$(xdotool search --onlyvisible --classname pelmark_frontend | wc -l)" -eq 1 ] || fail "more than one window"
+sleep 1
+after="$(secret_calls)"
+[ "$after" -eq "$before" ] || fail "keychain calls during the second start: $((after - before))"
+echo "second start: exit 0 in $((SECONDS - start)) s, window raised and focused, no keychain call"
