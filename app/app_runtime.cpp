@@ -31,8 +31,8 @@ QCoro::Task<> AppRuntime::start()
     static const bool typesRegistered = [] {
         qml_register_types_Ostrevin();
         // The module's qmldir lives in the library's resources, at qrc:/Ostrevin.
-        Binding::context().engine->addImportPath(QString("qrc:/"));
-        FontRegistry::registerShippedFonts(Binding::context().assetsDir + QString("/fonts"));
+        Binding::context().engine->addImportPath(QStringLiteral("qrc:/"));
+        FontRegistry::registerShippedFonts(Binding::context().assetsDir + QStringLiteral("/fonts"));
         // A steady caret: a screen that waits for the user draws no frames at all.
         QGuiApplication::styleHints()->setCursorFlashTime(0);
         return true;
@@ -50,7 +50,7 @@ QCoro::Task<> AppRuntime::start()
         if (!self)
             co_return;
         m_starting = false;
-        showRoot(QString("StartupErrorPage.qml"));
+        showRoot(QStringLiteral("StartupErrorPage.qml"));
         co_return;
     }
     if (!self)
@@ -59,7 +59,7 @@ QCoro::Task<> AppRuntime::start()
     overrides.insert(overrides.end(), m_overrides.begin(), m_overrides.end());
     m_scope = new ProviderScope(std::move(overrides), this);
     m_scope->attachTo(Binding::context().engine);
-    showRoot(QString("PelmarkApp.qml"));
+    showRoot(QStringLiteral("PelmarkApp.qml"));
     m_starting = false;
 }
 
@@ -74,13 +74,13 @@ void AppRuntime::preloadViews()
     if (m_preloaded)
         return;
     m_preloaded = true;
-    QStringList files{QString("PelmarkApp.qml")};
+    QStringList files{QStringLiteral("PelmarkApp.qml")};
     for (const char *path : {"/splash", "/login", "/"})
         if (const auto route = matchRoute(QLatin1String(path)))
             files.append(route->page);
     QQmlEngine *engine = Binding::context().engine;
     for (const QString &file : files) {
-        auto *component = new QQmlComponent(engine, QUrl(QString("qrc:/Ostrevin/") + file), QQmlComponent::Asynchronous, this);
+        auto *component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Ostrevin/") + file), QQmlComponent::Asynchronous, this);
         if (!component->isLoading()) {
             component->deleteLater(); // already known to the engine
             continue;
@@ -96,8 +96,8 @@ void AppRuntime::showRoot(const QString &file)
 {
     const EngineContext &context = Binding::context();
     delete m_root;
-    QQmlComponent component(context.engine, QUrl(QString("qrc:/Ostrevin/") + file));
-    QObject *root = component.createWithInitialProperties({{QString("runtime"), QVariant::fromValue(this)}});
+    QQmlComponent component(context.engine, QUrl(QStringLiteral("qrc:/Ostrevin/") + file));
+    QObject *root = component.createWithInitialProperties({{QStringLiteral("runtime"), QVariant::fromValue(this)}});
     if (!root) {
         QTextStream(stderr) << component.errorString();
         return;

@@ -22,4 +22,3 @@ if(_missing)
   message(FATAL_ERROR "Missing packages:\n  ${_list}\nRun scripts/install-deps.sh")
 endif()
 
-qt_standard_project_setup()

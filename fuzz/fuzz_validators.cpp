@@ -33,11 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto required = Validators::requiredField(text);
     FUZZ_CHECK(required.has_value() == trimmed.isEmpty());
 
-    const FormValidators forms;
-    FUZZ_CHECK(forms.email(text) == email.value_or(QString()));
-    FUZZ_CHECK(forms.password(text) == password.value_or(QString()));
-    FUZZ_CHECK(forms.requiredField(text) == required.value_or(QString()));
-    FUZZ_CHECK(forms.confirmPassword(text, other) == Validators::confirmPassword(text, other).value_or(QString()));
-    FUZZ_CHECK(forms.email(QVariant()) == Validators::email(std::nullopt).value_or(QString()));
     return 0;
 }

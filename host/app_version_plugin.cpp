@@ -34,7 +34,7 @@ QVariantMap versionInfo()
 void AppVersionPlugin::registerWith(const PluginRegistrar &registrar)
 {
     registrar.messenger()->setHandler(QStringLiteral("ostrevin/app_version"), [](const MethodCall &call, MethodReply reply) {
-        if (call.method == QLatin1String("getInfo"))
+        if (call.method == QStringLiteral("getInfo"))
             reply.success(versionInfo());
         else
             reply.notImplemented();

@@ -16,7 +16,7 @@ bool hasNoGraphicsHardware()
     // module) opens a DRM render node; NVIDIA's older setup opens /dev/nvidiactl.
     const QStringList devices = QDir(QStringLiteral("/dev/dri")).entryList(QDir::Files | QDir::System);
     const bool renderNode = std::any_of(devices.begin(), devices.end(),
-                                        [](const QString &name) { return name.startsWith(QLatin1String("renderD")); });
+                                        [](const QString &name) { return name.startsWith(QStringLiteral("renderD")); });
     return !renderNode && !QFileInfo::exists(QStringLiteral("/dev/nvidiactl"));
 #else
     return false; // macOS and Windows always have an accelerated graphics API

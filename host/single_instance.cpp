@@ -132,7 +132,7 @@ void SingleInstance::raiseWindow()
     m_window->raise();
     m_window->requestActivate();
 #ifdef OSTREVIN_HAVE_XCB
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
         focusOnX11(m_window, m_startupId);
 #endif
 }

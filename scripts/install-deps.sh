@@ -22,6 +22,8 @@ debs=(
   fonts-noto-color-emoji fonts-material-design-icons-iconfont
   # cuts the shipped icon fonts down to the icons used
   python3-fonttools
+  # scripts/lint.sh: formatting and static checks
+  clang-format clang-tidy
   # tests: display, session bus, keychain daemon
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools at-spi2-core xdotool curl
   # tests: the window's class (xprop)

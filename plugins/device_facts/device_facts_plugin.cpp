@@ -30,7 +30,7 @@ QString osRelease()
 {
     // The distribution's release where it has one, else the kernel's.
     const QString release = QSysInfo::productVersion();
-    return release == QLatin1String("unknown") ? QSysInfo::kernelVersion() : release;
+    return release == QStringLiteral("unknown") ? QSysInfo::kernelVersion() : release;
 }
 } // namespace
 
@@ -50,7 +50,7 @@ QVariantMap DeviceFactsPlugin::facts()
 void DeviceFactsPlugin::registerWith(const PluginRegistrar &registrar)
 {
     registrar.messenger()->setHandler(QStringLiteral("ostrevin/device_facts"), [](const MethodCall &call, MethodReply reply) {
-        if (call.method == QLatin1String("getFacts"))
+        if (call.method == QStringLiteral("getFacts"))
             reply.success(facts());
         else
             reply.notImplemented();

@@ -29,9 +29,9 @@ std::optional<Failure> unlessAbsent(const ItemPresence &presence, const char *op
 {
     const QString what = QStringLiteral("keychain %1 of \"%2\"").arg(QLatin1String(operation), key);
     switch (presence.kind) {
-    case ItemPresence::None: return std::nullopt;
-    // No Secret Service at all: the answer came from KWallet's own interface, where a
-    // wallet that stays closed is an error of its own, not a missing entry.
+    // NoService: no Secret Service at all; the answer came from KWallet's own interface,
+    // where a wallet that stays closed is an error of its own, not a missing entry.
+    case ItemPresence::None:
     case ItemPresence::NoService: return std::nullopt;
     case ItemPresence::Locked:
         return Failure{QStringLiteral("locked"), what + QStringLiteral(" failed: the keychain is locked")};

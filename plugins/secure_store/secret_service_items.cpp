@@ -38,8 +38,8 @@ void findItems(const QString &key, std::function<void(ItemPresence)> done)
                          const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> reply = *watcher;
                          if (reply.isError()) {
                              const QString name = reply.error().name();
-                             const bool noService = name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
-                                                    || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+                             const bool noService = name == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")
+                                                    || name == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
                              done(ItemPresence{noService ? ItemPresence::NoService : ItemPresence::Unknown, name});
                              return;
                          }

@@ -30,13 +30,13 @@ void handle(keychain::OperationQueue &queue, const MethodCall &call, const Metho
     }
     const auto done = [reply](Outcome outcome) { answer(reply, outcome); };
     const QString quoted = QLatin1Char('"') + key + QLatin1Char('"');
-    if (call.method == QLatin1String("read")) {
+    if (call.method == QStringLiteral("read")) {
         queue.enqueue(QStringLiteral("read of ") + quoted, [key](const keychain::OperationQueue::Finish &finish) {
             keychain::read(key, [finish](std::optional<QString> value, std::optional<keychain::Failure> failure) {
                 finish(Outcome{std::move(value), std::move(failure)});
             });
         }, done);
-    } else if (call.method == QLatin1String("write")) {
+    } else if (call.method == QStringLiteral("write")) {
         const QVariant value = args.value(QStringLiteral("value"));
         if (value.typeId() != QMetaType::QString) {
             reply.error(QStringLiteral("bad_arguments"), QStringLiteral("write needs a text value"));
@@ -48,7 +48,7 @@ void handle(keychain::OperationQueue &queue, const MethodCall &call, const Metho
                               finish(Outcome{std::nullopt, std::move(failure)});
                           });
                       }, done);
-    } else if (call.method == QLatin1String("delete")) {
+    } else if (call.method == QStringLiteral("delete")) {
         queue.enqueue(QStringLiteral("delete of ") + quoted, [key](const keychain::OperationQueue::Finish &finish) {
             keychain::remove(key, [finish](std::optional<keychain::Failure> failure) {
                 finish(Outcome{std::nullopt, std::move(failure)});

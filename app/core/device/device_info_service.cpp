@@ -13,8 +13,8 @@
 namespace ostrevin {
 
 namespace {
-const QString kUnknown = QString("unknown");
-const QString kDeviceIdKey = QString("device_id");
+const QString kUnknown = QStringLiteral("unknown");
+const QString kDeviceIdKey = QStringLiteral("device_id");
 
 // The identifier goes into a request header as it is; a control character there (CR,
 // LF, NUL, ...) could end the header or add one.
@@ -32,8 +32,8 @@ QString text(const QVariantMap &map, const char *key)
 QCoro::Task<QString> appVersion()
 {
     try {
-        const NativeService service(QString("ostrevin/app_version"));
-        const QVariant answer = co_await service.call(QString("getInfo"));
+        const NativeService service(QStringLiteral("ostrevin/app_version"));
+        const QVariant answer = co_await service.call(QStringLiteral("getInfo"));
         if (answer.typeId() != QMetaType::QVariantMap)
             co_return kUnknown;
         const QVariantMap info = answer.toMap();
@@ -52,8 +52,8 @@ struct Facts {
 QCoro::Task<Facts> deviceFacts()
 {
     try {
-        const NativeService service(QString("ostrevin/device_facts"));
-        const QVariant answer = co_await service.call(QString("getFacts"));
+        const NativeService service(QStringLiteral("ostrevin/device_facts"));
+        const QVariant answer = co_await service.call(QStringLiteral("getFacts"));
         if (answer.typeId() != QMetaType::QVariantMap)
             co_return Facts{};
         const QVariantMap map = answer.toMap();
@@ -84,11 +84,11 @@ QCoro::Task<HeaderMap> DeviceInfoService::headers() const
     const QString appVersionText = _ascii(version);
     const QString deviceId = co_await _deviceId();
     HeaderMap map;
-    map.append({QString("X-Device-Platform"), platform});
-    map.append({QString("X-Device-Model"), model});
-    map.append({QString("X-OS-Version"), osVersion});
-    map.append({QString("X-App-Version"), appVersionText});
-    map.append({QString("X-Device-Id"), deviceId});
+    map.append({QStringLiteral("X-Device-Platform"), platform});
+    map.append({QStringLiteral("X-Device-Model"), model});
+    map.append({QStringLiteral("X-OS-Version"), osVersion});
+    map.append({QStringLiteral("X-App-Version"), appVersionText});
+    map.append({QStringLiteral("X-Device-Id"), deviceId});
     co_return map;
 }
 
@@ -96,7 +96,7 @@ QCoro::Task<QString> DeviceInfoService::_deviceId() const
 {
     if (auto stored = co_await m_store->read(kDeviceIdKey)) {
         if (holdsControlCharacters(*stored))
-            throw DamagedEntryError(kDeviceIdKey, QString("it holds control characters"));
+            throw DamagedEntryError(kDeviceIdKey, QStringLiteral("it holds control characters"));
         co_return *stored; // any other stored text counts, even an empty one
     }
     const QString fresh = _randomHex();

@@ -43,7 +43,7 @@ QCoro::Task<HttpResponse> exchange(std::shared_ptr<const detail::ClientCore> cor
             throw std::get<HttpError>(std::move(passed));
         }
         result = HttpError(HttpErrorKind::badResponse, ready, std::move(*response),
-                           QString("the status is outside 200 to 299"));
+                           QStringLiteral("the status is outside 200 to 299"));
     }
 
     ErrorOutcome handled = co_await runErrorHooks(chain, std::get<HttpError>(std::move(result)));
@@ -110,7 +110,7 @@ std::shared_ptr<ApiClient> createApiClient(std::shared_ptr<TokenStorage> storage
 {
     BaseOptions options;
     options.endpoint = std::move(endpoint);
-    options.contentType = QString("application/json");
+    options.contentType = QStringLiteral("application/json");
     options.headers = std::move(headers); // the client's own copy, order kept
     auto client = std::make_shared<ApiClient>(std::move(options));
     client->addInterceptor(std::make_shared<AuthInterceptor>(std::move(storage)));

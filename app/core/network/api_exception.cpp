@@ -65,7 +65,7 @@ std::optional<ApiException::FieldErrors> fieldErrorsOf(const Json &body)
             QStringList items;
             for (const Json &item : value)
                 items.append(jsonTextForm(item));
-            text = items.join(QString(", "));
+            text = items.join(QStringLiteral(", "));
         } else {
             text = jsonTextForm(value);
         }

@@ -16,7 +16,7 @@ QCoro::Task<> AuthInterceptor::onRequest(HttpRequest request, RequestHandler han
     if (!isSkipAuth(request.extra)) {
         const std::optional<QString> token = co_await storage->readAccessToken();
         if (token)
-            request.setHeader(QString("Authorization"), QString("Bearer ") + *token);
+            request.setHeader(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token);
     }
     handler.next(std::move(request));
 }

@@ -5,7 +5,7 @@ namespace ostrevin {
 QCoro::Task<> ContentTypeStep::onRequest(HttpRequest request, RequestHandler handler)
 {
     if (!request.hasHeader(u"content-type") && request.body && request.body->is_object())
-        request.setHeader(QString("content-type"), QString("application/json"));
+        request.setHeader(QStringLiteral("content-type"), QStringLiteral("application/json"));
     handler.next(std::move(request));
     co_return;
 }

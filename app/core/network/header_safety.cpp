@@ -14,7 +14,7 @@ std::optional<QString> firstUnsafeHeader(const HeaderMap &headers)
     for (const auto &[name, value] : headers)
         if (hasControlCharacter(name) || hasControlCharacter(value))
             // A name with a control character is not printed either.
-            return hasControlCharacter(name) ? QString("(unprintable name)") : name;
+            return hasControlCharacter(name) ? QStringLiteral("(unprintable name)") : name;
     return std::nullopt;
 }
 

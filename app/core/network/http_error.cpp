@@ -5,16 +5,16 @@ namespace ostrevin {
 QString httpErrorKindName(HttpErrorKind kind)
 {
     switch (kind) {
-    case HttpErrorKind::connectionTimeout: return QString("connection timeout");
-    case HttpErrorKind::sendTimeout: return QString("send timeout");
-    case HttpErrorKind::receiveTimeout: return QString("receive timeout");
-    case HttpErrorKind::badCertificate: return QString("bad certificate");
-    case HttpErrorKind::badResponse: return QString("bad response");
-    case HttpErrorKind::cancel: return QString("cancel");
-    case HttpErrorKind::connectionError: return QString("connection error");
+    case HttpErrorKind::connectionTimeout: return QStringLiteral("connection timeout");
+    case HttpErrorKind::sendTimeout: return QStringLiteral("send timeout");
+    case HttpErrorKind::receiveTimeout: return QStringLiteral("receive timeout");
+    case HttpErrorKind::badCertificate: return QStringLiteral("bad certificate");
+    case HttpErrorKind::badResponse: return QStringLiteral("bad response");
+    case HttpErrorKind::cancel: return QStringLiteral("cancel");
+    case HttpErrorKind::connectionError: return QStringLiteral("connection error");
     case HttpErrorKind::unknown: break;
     }
-    return QString("unknown");
+    return QStringLiteral("unknown");
 }
 
 HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response, QString detail,
@@ -24,12 +24,12 @@ HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<Http
 {
     // The query is left out: a one-time link may carry a token there.
     const QString path = this->request.path.section(QLatin1Char('?'), 0, 0);
-    QString text = httpErrorKindName(kind) + QString(" on ") + QString::fromLatin1(this->request.method) + QLatin1Char(' ')
+    QString text = httpErrorKindName(kind) + QStringLiteral(" on ") + QString::fromLatin1(this->request.method) + QLatin1Char(' ')
         + path;
     if (this->response)
-        text += QString(" (status %1)").arg(this->response->statusCode);
+        text += QStringLiteral(" (status %1)").arg(this->response->statusCode);
     if (!this->detail.isEmpty())
-        text += QString(": ") + this->detail;
+        text += QStringLiteral(": ") + this->detail;
     m_what = text.toStdString();
 }
 

@@ -27,13 +27,13 @@ QCoro::Task<> supervise(QCoro::Task<> hook, std::shared_ptr<detail::HandlerState
 QString describe(std::exception_ptr failure)
 {
     if (!failure)
-        return QString("an interceptor ended without passing the request on");
+        return QStringLiteral("an interceptor ended without passing the request on");
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception &e) {
-        return QString("an interceptor failed: ") + QString::fromUtf8(e.what());
+        return QStringLiteral("an interceptor failed: ") + QString::fromUtf8(e.what());
     } catch (...) {
-        return QString("an interceptor failed");
+        return QStringLiteral("an interceptor failed");
     }
 }
 

@@ -40,6 +40,7 @@ std::size_t tooDeepAt(std::string_view text)
 // searching the members before it. ordered_json's insertion compares every new key
 // with all earlier ones, so its parse grows with the square of the member count: a
 // 1 MiB answer of 100,000 keys would hold the window's thread for many seconds.
+// NOLINTNEXTLINE(bugprone-exception-escape): it reports the implicit members; none is noexcept
 class OrderedBuilder {
 public:
     using number_integer_t = Json::number_integer_t;

@@ -8,24 +8,24 @@ QString jsonTextForm(const Json &value)
     case Json::value_t::string:
         return QString::fromStdString(value.get_ref<const std::string &>());
     case Json::value_t::array: {
-        QString text = QString("[");
+        QString text = QStringLiteral("[");
         bool first = true;
         for (const Json &item : value) {
             if (!first)
-                text += QString(", ");
+                text += QStringLiteral(", ");
             first = false;
             text += jsonTextForm(item);
         }
         return text + QLatin1Char(']');
     }
     case Json::value_t::object: {
-        QString text = QString("{");
+        QString text = QStringLiteral("{");
         bool first = true;
         for (const auto &[key, member] : value.items()) {
             if (!first)
-                text += QString(", ");
+                text += QStringLiteral(", ");
             first = false;
-            text += QString::fromStdString(key) + QString(": ") + jsonTextForm(member);
+            text += QString::fromStdString(key) + QStringLiteral(": ") + jsonTextForm(member);
         }
         return text + QLatin1Char('}');
     }

@@ -46,7 +46,7 @@ QNetworkRequest networkRequestFor(const QUrl &url, const HttpRequest &request)
 
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
-    const int defaultPort = a.scheme() == QLatin1String("https") ? 443 : 80;
+    const int defaultPort = a.scheme() == QStringLiteral("https") ? 443 : 80;
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
 }
 
@@ -82,7 +82,7 @@ std::optional<HttpError> failureOf(const QNetworkReply &reply, const HttpRequest
         return HttpError(*kind, request, std::nullopt, QString::fromLatin1(name ? name : "network error"));
     }
     if (!status.isValid())
-        return HttpError(HttpErrorKind::unknown, request, std::nullopt, QString("the answer has no status"));
+        return HttpError(HttpErrorKind::unknown, request, std::nullopt, QStringLiteral("the answer has no status"));
     return std::nullopt;
 }
 
@@ -98,7 +98,7 @@ TransportResult responseOf(const QNetworkReply &reply, QByteArray body, const Ht
         // The kind and the place only: the reader's own message quotes the text it
         // read, which may be a piece of a token.
         return HttpError(HttpErrorKind::unknown, request, std::nullopt,
-                         QString("the answer is not valid JSON (error %1 at byte %2)").arg(e.id).arg(qulonglong(e.byte)));
+                         QStringLiteral("the answer is not valid JSON (error %1 at byte %2)").arg(e.id).arg(qulonglong(e.byte)));
     }
     return response;
 }
@@ -137,7 +137,7 @@ QCoro::Task<TransportResult> NetworkTransport::send(std::shared_ptr<NetworkTrans
     if (const auto unsafe = firstUnsafeHeader(request.headers))
         // Never sent: a line break in a value would add headers or requests of its own.
         co_return HttpError(HttpErrorKind::unknown, request, std::nullopt,
-                            QString("the header %1 holds a control character").arg(*unsafe));
+                            QStringLiteral("the header %1 holds a control character").arg(*unsafe));
     const QDeadlineTimer deadline = transport->m_totalTimeout.count() > 0
         ? QDeadlineTimer(transport->m_totalTimeout)
         : QDeadlineTimer(QDeadlineTimer::Forever);
@@ -155,7 +155,7 @@ QCoro::Task<TransportResult> NetworkTransport::send(std::shared_ptr<NetworkTrans
             co_return HttpError(*expired, request, std::nullopt, httpErrorKindName(*expired));
         if (answer->tooLarge())
             co_return HttpError(HttpErrorKind::badResponse, request, std::nullopt,
-                                QString("the answer is larger than %1 bytes").arg(kMaxAnswerBytes));
+                                QStringLiteral("the answer is larger than %1 bytes").arg(kMaxAnswerBytes));
         if (auto failure = failureOf(*reply, request))
             co_return std::move(*failure);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -7,10 +7,10 @@ namespace ostrevin {
 bool isJsonContentType(const QString &contentType)
 {
     const QString mime = contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-    if (mime == QLatin1String("application/json") || mime == QLatin1String("text/json"))
+    if (mime == QStringLiteral("application/json") || mime == QStringLiteral("text/json"))
         return true;
     const qsizetype slash = mime.indexOf(QLatin1Char('/'));
-    return slash > 0 && mime.mid(slash + 1).endsWith(QLatin1String("+json"));
+    return slash > 0 && mime.mid(slash + 1).endsWith(QStringLiteral("+json"));
 }
 
 ResponseBody decodeBody(const QByteArray &bytes, const QString &contentType)

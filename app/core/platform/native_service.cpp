@@ -32,13 +32,13 @@ QCoro::Task<QVariant> NativeService::call(QString method, QVariant arguments) co
 {
     Messenger *messenger = Binding::messenger();
     if (!messenger)
-        throw NativeServiceError(QString("no_messenger"), QString("no native services are connected"));
+        throw NativeServiceError(QStringLiteral("no_messenger"), QStringLiteral("no native services are connected"));
     // Nothing of *this is touched after the wait: the service object may be gone by then.
     const QString channel = m_channel;
     MethodCallAwaiter awaiter{messenger, channel, MethodCall{std::move(method), std::move(arguments)}};
     MethodResult result = co_await awaiter;
     if (result.isError())
-        throw NativeServiceError(*result.errorCode, QString("%1: %2").arg(channel, result.errorMessage));
+        throw NativeServiceError(*result.errorCode, QStringLiteral("%1: %2").arg(channel, result.errorMessage));
     co_return result.value;
 }
 

@@ -24,7 +24,7 @@ QString AppRouter::initialLocation(const QString &platformRoute)
     const QString location = parsed.query.isEmpty() && !platformRoute.contains(QLatin1Char('?'))
                                  ? parsed.path
                                  : parsed.path + QLatin1Char('?') + parsed.query;
-    return location == QLatin1String("/") ? QStringLiteral("/login") : location;
+    return location == QStringLiteral("/") ? QStringLiteral("/login") : location;
 }
 
 void AppRouter::go(const QString &location) { navigate(location, Mode::go); }
@@ -39,7 +39,7 @@ PageEntry AppRouter::entryFor(const QString &location)
         return {location, parsed.path, QStringLiteral("NotFoundPage.qml"),
                 {{QStringLiteral("errorText"), QStringLiteral("no routes for location: %1").arg(location)}}};
     QVariantMap properties;
-    if (route->path == QLatin1String("/verify-email"))
+    if (route->path == QStringLiteral("/verify-email"))
         properties.insert(QStringLiteral("email"), parsed.queryValue(QStringLiteral("email")));
     return {location, route->path, route->page, properties};
 }

@@ -16,11 +16,11 @@ std::optional<QString> routeGuard(AuthStatus status, const QString &matchedPath)
     const bool inFlow = isSignInFlowPath(matchedPath);
     switch (status) {
     case AuthStatus::unknown:
-        return matchedPath == QLatin1String("/splash") ? std::nullopt : std::optional(QStringLiteral("/splash"));
+        return matchedPath == QStringLiteral("/splash") ? std::nullopt : std::optional(QStringLiteral("/splash"));
     case AuthStatus::unauthenticated:
         return inFlow ? std::nullopt : std::optional(QStringLiteral("/login"));
     case AuthStatus::authenticated:
-        return inFlow || matchedPath == QLatin1String("/splash") ? std::optional(QStringLiteral("/")) : std::nullopt;
+        return inFlow || matchedPath == QStringLiteral("/splash") ? std::optional(QStringLiteral("/")) : std::nullopt;
     }
     return std::nullopt;
 }

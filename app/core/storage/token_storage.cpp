@@ -8,8 +8,8 @@ namespace ostrevin {
 namespace {
 using Json = nlohmann::ordered_json;
 
-const QString kAccessTokenKey = QString("access_token");
-const QString kUserKey = QString("auth_user");
+const QString kAccessTokenKey = QStringLiteral("access_token");
+const QString kUserKey = QStringLiteral("auth_user");
 } // namespace
 
 // Each operation copies the store handle before its first wait, so nothing of *this

@@ -11,8 +11,8 @@ void FontRegistry::registerShippedFonts(const QString &folder)
     // Suffixes are compared by hand: name filters would compile regular expressions,
     // which loads the regex engine's code at start for nothing else.
     for (const QString &name : dir.entryList(QDir::Files)) {
-        const bool font = name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive)
-            || name.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive);
+        const bool font = name.endsWith(QStringLiteral(".ttf"), Qt::CaseInsensitive)
+            || name.endsWith(QStringLiteral(".otf"), Qt::CaseInsensitive);
         if (font)
             QFontDatabase::addApplicationFont(dir.filePath(name));
     }

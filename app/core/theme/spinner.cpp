@@ -39,7 +39,7 @@ std::pair<qreal, qreal> arcAt(qint64 playTime)
         curve.addCubicBezierSegment({0.4, 0.0}, {0.2, 1.0}, {1.0, 1.0});
         return curve;
     }();
-    const qreal t = qreal(playTime % totalDuration);
+    const auto t = qreal(playTime % totalDuration);
     qreal tail = t / totalDuration * constantRotationDegrees + tailOffsetDegrees;
     qreal head = t / totalDuration * constantRotationDegrees;
     for (std::size_t cycle = 0; cycle < expandDelays.size(); ++cycle) {

@@ -16,15 +16,6 @@ bool isTrimmedSpace(char16_t c)
         || c == 0x3000 || c == 0xFEFF;
 }
 
-std::optional<QString> fromQml(const QVariant &text)
-{
-    if (!text.isValid() || text.metaType().id() == QMetaType::Nullptr)
-        return std::nullopt;
-    return text.toString();
-}
-
-QString toQml(const std::optional<QString> &message) { return message.value_or(QString()); }
-
 } // namespace
 
 QString Validators::trim(const QString &text)
@@ -82,20 +73,6 @@ std::optional<QString> Validators::requiredField(const std::optional<QString> &t
     if (trim(text.value_or(QString())).isEmpty())
         return QStringLiteral("A név kötelező.");
     return std::nullopt;
-}
-
-QString FormValidators::email(const QVariant &text) const { return toQml(Validators::email(fromQml(text))); }
-
-QString FormValidators::password(const QVariant &text) const { return toQml(Validators::password(fromQml(text))); }
-
-QString FormValidators::confirmPassword(const QVariant &text, const QString &passwordToMatch) const
-{
-    return toQml(Validators::confirmPassword(fromQml(text), passwordToMatch));
-}
-
-QString FormValidators::requiredField(const QVariant &text) const
-{
-    return toQml(Validators::requiredField(fromQml(text)));
 }
 
 } // namespace ostrevin

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
-#include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -27,21 +24,6 @@ public:
 
 private:
     static const QRegularExpression &emailPattern();
-};
-
-// The same checks for QML and for the screens' state objects: an empty string means
-// valid; null or undefined count as absent text.
-class FormValidators : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-public:
-    using QObject::QObject;
-
-    Q_INVOKABLE QString email(const QVariant &text) const;
-    Q_INVOKABLE QString password(const QVariant &text) const;
-    Q_INVOKABLE QString confirmPassword(const QVariant &text, const QString &passwordToMatch) const;
-    Q_INVOKABLE QString requiredField(const QVariant &text) const;
 };
 
 } // namespace ostrevin

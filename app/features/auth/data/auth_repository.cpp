@@ -129,17 +129,17 @@ QCoro::Task<QString> AuthRepository::_fetchToken(QString email, QString password
     body["email"] = utf8(email);
     body["password"] = utf8(password);
     body["device_type"] = deviceType(headers);
-    const HttpResponse response = co_await exchange(client, QString("/auth/login"), std::move(body));
+    const HttpResponse response = co_await exchange(client, QStringLiteral("/auth/login"), std::move(body));
     QString token = tokenFrom(response);
     if (hasControlCharacter(token)) {
         // It would become a header line of every later request: a bad response, never
         // stored. The error carries neither the answer nor the token.
         HttpRequest request;
         request.method = "POST";
-        request.path = QString("/auth/login");
+        request.path = QStringLiteral("/auth/login");
         request.extra = skipAuthExtra();
         throw ApiException::fromHttpError(HttpError(HttpErrorKind::badResponse, std::move(request), std::nullopt,
-                                                    QString("the access token holds a control character")));
+                                                    QStringLiteral("the access token holds a control character")));
     }
     co_return token;
 }
@@ -161,7 +161,7 @@ QCoro::Task<std::shared_ptr<const User>> AuthRepository::register_(QString email
     body["full_name"] = utf8(fullName);
     body["password"] = utf8(password);
     body["device_type"] = deviceType(headers);
-    const HttpResponse response = co_await exchange(client, QString("/auth/register"), std::move(body));
+    const HttpResponse response = co_await exchange(client, QStringLiteral("/auth/register"), std::move(body));
     co_return registeredUser(response, email, fullName);
 }
 
@@ -170,7 +170,7 @@ QCoro::Task<> AuthRepository::forgotPassword(QString email)
     const auto client = m_client;
     Json body = Json::object();
     body["email"] = utf8(email);
-    co_await exchange(client, QString("/auth/forgot-password"), std::move(body));
+    co_await exchange(client, QStringLiteral("/auth/forgot-password"), std::move(body));
 }
 
 QCoro::Task<std::shared_ptr<const User>> AuthRepository::currentUser()

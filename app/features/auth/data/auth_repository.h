@@ -40,16 +40,16 @@ public:
     // Clears the stored token and record; the backend is not told.
     QCoro::Task<> logout();
 
-    QCoro::Task<QString> _fetchToken(QString email, QString password);
-    QCoro::Task<> _persist(QString token, std::shared_ptr<const User> user);
-    // Reads the token's "exp" claim without checking its signature; anything that
-    // cannot be read counts as not expired. Never fails.
-    bool _isExpired(const QString &token) const;
-
     const std::shared_ptr<ApiClient> &client() const { return m_client; }
     const std::shared_ptr<TokenStorage> &storage() const { return m_storage; }
 
 private:
+    QCoro::Task<QString> _fetchToken(QString email, QString password);
+    QCoro::Task<> _persist(QString token, std::shared_ptr<const User> user);
+    // isTokenExpired at the repository's clock: the "exp" claim is read without
+    // checking the signature, and anything unreadable counts as not expired.
+    bool _isExpired(const QString &token) const;
+
     const std::shared_ptr<ApiClient> m_client;
     const std::shared_ptr<TokenStorage> m_storage;
     const Clock m_clock;

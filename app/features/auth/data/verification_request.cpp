@@ -13,7 +13,7 @@ QCoro::Task<> resendVerification(std::shared_ptr<ApiClient> client, QString emai
     body["email"] = email.toStdString();
     const QVariantMap extra = skipAuthExtra();
     try {
-        co_await client->post(QString("/auth/resend-verification"), std::move(body), extra);
+        co_await client->post(QStringLiteral("/auth/resend-verification"), std::move(body), extra);
     } catch (const HttpError &error) {
         throw ApiException::fromHttpError(error);
     }

@@ -1,14 +1,11 @@
 #include "app/core/utils/validators.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
 #include <optional>
 
-void qml_register_types_Ostrevin();
 
 using namespace ostrevin;
 
@@ -51,8 +48,6 @@ private slots:
     void requiredField();
     void trim_data();
     void trim();
-    void qmlWrappers_data();
-    void qmlWrappers();
 };
 
 void TestValidators::email_data()
@@ -189,44 +184,6 @@ void TestValidators::trim()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(Validators::trim(text), expected);
-}
-
-void TestValidators::qmlWrappers_data()
-{
-    QTest::addColumn<QString>("expression");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("email null") << u"FormValidators.email(null)"_qs << emailMissing;
-    QTest::newRow("email undefined") << u"FormValidators.email(undefined)"_qs << emailMissing;
-    QTest::newRow("email valid") << u"FormValidators.email(' anna@example.com ')"_qs << QString();
-    QTest::newRow("email invalid") << u"FormValidators.email('anna@example.c')"_qs << emailInvalid;
-    QTest::newRow("password null") << u"FormValidators.password(null)"_qs << passwordMissing;
-    QTest::newRow("password short") << u"FormValidators.password('       ')"_qs << passwordShort;
-    QTest::newRow("password valid") << u"FormValidators.password('        ')"_qs << QString();
-    QTest::newRow("confirm equal") << u"FormValidators.confirmPassword('abc', 'abc')"_qs << QString();
-    QTest::newRow("confirm differs") << u"FormValidators.confirmPassword('abc', 'ABC')"_qs << mismatch;
-    QTest::newRow("required blank") << u"FormValidators.requiredField('  ')"_qs << nameMissing;
-    QTest::newRow("required valid") << u"FormValidators.requiredField('Anna')"_qs << QString();
-}
-
-void TestValidators::qmlWrappers()
-{
-    QFETCH(QString, expression);
-    QFETCH(QString, expected);
-
-    static const bool registered = [] {
-        qml_register_types_Ostrevin();
-        return true;
-    }();
-    Q_UNUSED(registered);
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/"_qs);
-    QQmlComponent component(&engine);
-    component.setData(("import QtQml\nimport Ostrevin\nQtObject { property string result: " + expression + " }").toUtf8(),
-                      QUrl(u"qrc:/ValidatorsProbe.qml"_qs));
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
-    QCOMPARE(object->property("result").toString(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestValidators)

@@ -6,6 +6,7 @@
 #include "app/core/storage/secure_store.h"
 #include "app/core/storage/token_storage.h"
 #include "app/features/auth/data/auth_repository.h"
+#include "app/features/auth/data/token_expiry.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/loopback_server.h"
@@ -282,9 +283,7 @@ private slots:
         QFETCH(qint64, nowSeconds);
         QFETCH(qint64, nowMicros);
         QFETCH(bool, expired);
-        Rig rig;
-        rig.now = at(nowSeconds, nowMicros);
-        QCOMPARE(rig.repository->_isExpired(token), expired);
+        QCOMPARE(isTokenExpired(token, at(nowSeconds, nowMicros)), expired);
     }
 
     // stored token and record -> what the restore yields and what stays stored

@@ -13,7 +13,7 @@ QCoro::Task<> VerifyEmailScreenState::_submit()
     // The notice says the e-mail went out again only once the backend took the request.
     std::function<QCoro::Task<>()> request = [client, email] { return resendVerification(client, email); };
     if (co_await runRequest(std::move(request)))
-        showNotice(QString("Megerősítő emailt újraküldtük."));
+        showNotice(QStringLiteral("Megerősítő emailt újraküldtük."));
 }
 
 } // namespace ostrevin
