@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include <ranges>
 #include <stdexcept>
 #include <utility>
 
@@ -116,8 +117,8 @@ void ProviderContainer::dispose()
     m_alive.reset();
     // A provider is finished after everything it read: the reverse of that order
     // disposes dependants before their dependencies.
-    for (auto it = m_completionOrder.rbegin(); it != m_completionOrder.rend(); ++it) {
-        auto &entry = *m_entries.at(*it);
+    for (const auto *provider : std::ranges::reverse_view(m_completionOrder)) {
+        auto &entry = *m_entries.at(provider);
         for (auto &action : std::exchange(entry.disposers, {}))
             action();
         entry.listeners.clear();

@@ -20,7 +20,7 @@ QString httpErrorKindName(HttpErrorKind kind)
 HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response, QString detail,
                      std::exception_ptr cause)
     : kind(kind), request(std::move(request)), response(std::move(response)), detail(std::move(detail)),
-      cause(std::move(cause)) // NOLINT(bugprone-throw-keyword-missing): an exception_ptr kept, not an exception
+      cause(std::move(cause))
 {
     // The query is left out: a one-time link may carry a token there.
     const QString path = this->request.path.section(QLatin1Char('?'), 0, 0);
