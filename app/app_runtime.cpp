@@ -10,8 +10,8 @@
 
 #include <QGuiApplication>
 #include <QQmlComponent>
-#include <QStyleHints>
 #include <QQuickItem>
+#include <QStyleHints>
 #include <QTextStream>
 
 void qml_register_types_Ostrevin();
@@ -80,7 +80,8 @@ void AppRuntime::preloadViews()
             files.append(route->page);
     QQmlEngine *engine = Binding::context().engine;
     for (const QString &file : files) {
-        auto *component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Ostrevin/") + file), QQmlComponent::Asynchronous, this);
+        auto *component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Ostrevin/") + file),
+                                            QQmlComponent::Asynchronous, this);
         if (!component->isLoading()) {
             component->deleteLater(); // already known to the engine
             continue;

@@ -187,9 +187,12 @@ private:
 const char *rendererName(QQuickWindow *window)
 {
     switch (window->rendererInterface()->graphicsApi()) {
-    case QSGRendererInterface::Software: return "software";
-    case QSGRendererInterface::OpenGL: return "opengl";
-    default: return "other";
+    case QSGRendererInterface::Software:
+        return "software";
+    case QSGRendererInterface::OpenGL:
+        return "opengl";
+    default:
+        return "other";
     }
 }
 
@@ -236,12 +239,14 @@ int main(int argc, char *argv[])
     g_tracing = trace;
     g_traceOrigin = launchedAt ? launchedAt : monotonicNs();
     if (trace) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                         [] { traceEvent(monotonicNs(), QStringLiteral("frame swapped")); }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [] { traceEvent(monotonicNs(), QStringLiteral("frame swapped")); }, Qt::DirectConnection);
         QObject::connect(window, &QQuickWindow::afterAnimating, window, [&screen, last = QString()]() mutable {
             const QString location = screen.location();
             if (location != last)
-                traceEvent(monotonicNs(), QStringLiteral("location %1 (seen when the next frame starts)").arg(location));
+                traceEvent(monotonicNs(),
+                           QStringLiteral("location %1 (seen when the next frame starts)").arg(location));
             last = location;
         });
         // Also between frames: where the router is and what holds the keyboard focus.
@@ -249,8 +254,9 @@ int main(int argc, char *argv[])
         QObject::connect(poll, &QTimer::timeout, window, [&screen, window, last = QString()]() mutable {
             const QQuickItem *focus = window->activeFocusItem();
             const QString now = screen.location() + QStringLiteral(", focus ")
-                + (focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char('/') + focus->objectName()
-                         : QStringLiteral("none"))
+                + (focus
+                       ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char('/') + focus->objectName()
+                       : QStringLiteral("none"))
                 + QStringLiteral(", window active ") + QString::number(window->isActive());
             if (now != last)
                 traceEvent(monotonicNs(), QStringLiteral("state: ") + now);
@@ -263,26 +269,30 @@ int main(int argc, char *argv[])
         print("first_frame_ms", sinceLaunch(at));
         std::printf("renderer %s\n", rendererName(window));
     });
-    QTimer::singleShot(60000, &application, [] { fail(QStringLiteral("the awaited screen did not come within 60 s")); });
+    QTimer::singleShot(60000, &application,
+                       [] { fail(QStringLiteral("the awaited screen did not come within 60 s")); });
 
     if (mode == QLatin1String("form")) {
-        probe.watch([&] { return screen.signInFormReady(); }, [&](std::int64_t at) {
-            print("form_ready_ms", sinceLaunch(at));
-            if (idle)
-                sampler.start([] { QGuiApplication::quit(); });
-            else
-                QGuiApplication::quit();
-        });
+        probe.watch([&] { return screen.signInFormReady(); },
+                    [&](std::int64_t at) {
+                        print("form_ready_ms", sinceLaunch(at));
+                        if (idle)
+                            sampler.start([] { QGuiApplication::quit(); });
+                        else
+                            QGuiApplication::quit();
+                    });
     } else if (mode == QLatin1String("home")) {
-        probe.watch([&] { return screen.homeShown(); }, [&](std::int64_t at) {
-            print("home_ms", sinceLaunch(at));
-            QGuiApplication::quit();
-        });
+        probe.watch([&] { return screen.homeShown(); },
+                    [&](std::int64_t at) {
+                        print("home_ms", sinceLaunch(at));
+                        QGuiApplication::quit();
+                    });
     } else if (mode == QLatin1String("splash")) {
-        probe.watch([&] { return screen.splashShown(); }, [&](std::int64_t at) {
-            print("splash_ms", sinceLaunch(at));
-            sampler.start([] { QGuiApplication::quit(); });
-        });
+        probe.watch([&] { return screen.splashShown(); },
+                    [&](std::int64_t at) {
+                        print("splash_ms", sinceLaunch(at));
+                        sampler.start([] { QGuiApplication::quit(); });
+                    });
     } else if (mode == QLatin1String("signin")) {
         const int rounds = std::max(2, arguments.value(2).toInt());
         auto *rounder = new SignInRounds(&probe, &screen, server.get(), rounds);

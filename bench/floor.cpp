@@ -28,7 +28,8 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{QStringLiteral("mode"), mode}});
     engine.load(QUrl(QStringLiteral("qrc:/OstrevinFloor/Floor.qml")));
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    auto *window = engine.rootObjects().isEmpty() ? nullptr
+                                                  : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window) {
         QTextStream(stderr) << "floor: no window\n";
         return 1;
@@ -38,7 +39,8 @@ int main(int argc, char *argv[])
     IdleSampler sampler(&probe);
     QObject::connect(&probe, &FrameProbe::firstFrame, &application, [&](qint64 at) {
         std::printf("first_frame_ms %.3f\nrenderer %s\n", launchedAt ? msBetween(launchedAt, at) : 0.0,
-                    window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "opengl");
+                    window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
+                                                                                                 : "opengl");
         std::fflush(stdout);
         if (mode == QLatin1String("first-frame"))
             QGuiApplication::quit();

@@ -52,7 +52,8 @@ void FrameProbe::onFrameSwapped()
     ++m_frames;
     std::int64_t none = 0;
     if (m_firstFrameNs.compare_exchange_strong(none, now))
-        QMetaObject::invokeMethod(this, [this, now] { emit firstFrame(now); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, now] { emit firstFrame(now); }, Qt::QueuedConnection);
     bool any = false;
     const std::lock_guard lock(m_watchesLock);
     for (const auto &watch : m_watches) {

@@ -24,7 +24,8 @@ void IdleSampler::start(std::function<void()> done)
             const std::int64_t cpu = processCpuNs() - m_cpuAtStart;
             const long frames = m_probe->framesSwapped() - m_framesAtStart;
             const double seconds = msBetween(m_windowStart, monotonicNs()) / 1000.0;
-            std::printf("frames_5s %ld\ncpu_ms_5s %.3f\nfps %.2f\n", frames, double(cpu) / 1e6, double(frames) / seconds);
+            std::printf("frames_5s %ld\ncpu_ms_5s %.3f\nfps %.2f\n", frames, double(cpu) / 1e6,
+                        double(frames) / seconds);
             std::fflush(stdout);
             done();
         });

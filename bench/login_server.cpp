@@ -148,7 +148,8 @@ void LoginServer::run()
                 connection.firstByteNs = now;
             connection.buffer.append(chunk, n);
             while (const qsizetype length = completeRequestLength(connection.buffer)) {
-                const QList<QByteArray> requestLine = connection.buffer.left(connection.buffer.indexOf("\r\n")).split(' ');
+                const QList<QByteArray> requestLine =
+                    connection.buffer.left(connection.buffer.indexOf("\r\n")).split(' ');
                 Exchange exchange{requestLine.value(0), requestLine.value(1), connection.firstByteNs, now, 0};
                 const bool sent = writeAll(fd, answerTo(exchange.method, exchange.path));
                 exchange.answeredNs = monotonicNs();

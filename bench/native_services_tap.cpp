@@ -18,7 +18,8 @@ NativeServicesTap::NativeServicesTap(Messenger *hostMessenger, QObject *parent) 
                 m_held.push_back(std::move(reply));
                 return;
             }
-            const QString what = channel + QLatin1Char(' ') + call.method + (key.isEmpty() ? QString() : QLatin1Char(' ') + key);
+            const QString what = channel + QLatin1Char(' ') + call.method
+                + (key.isEmpty() ? QString() : QLatin1Char(' ') + key);
             const std::int64_t start = monotonicNs();
             m_real.send(channel, call, [this, reply, what, start](MethodResult result) {
                 if (m_report)

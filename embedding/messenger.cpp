@@ -21,8 +21,7 @@ void Messenger::send(const QString &channel, MethodCall call, ResultCallback onR
         if (!self)
             return;
         QMetaObject::invokeMethod(
-            self.data(), [onResult, result = std::move(result)]() { onResult(result); },
-            Qt::QueuedConnection);
+            self.data(), [onResult, result = std::move(result)]() { onResult(result); }, Qt::QueuedConnection);
     };
 
     QMetaObject::invokeMethod(

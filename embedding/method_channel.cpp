@@ -7,8 +7,8 @@ struct MethodReply::State {
     ~State()
     {
         if (callback)
-            callback(MethodResult::error(QStringLiteral("no_reply"),
-                                         QStringLiteral("the native service dropped the call")));
+            callback(
+                MethodResult::error(QStringLiteral("no_reply"), QStringLiteral("the native service dropped the call")));
     }
 };
 
@@ -27,10 +27,7 @@ void MethodReply::send(MethodResult result) const
 
 void MethodReply::success(QVariant value) const { send(MethodResult::success(std::move(value))); }
 
-void MethodReply::error(const QString &code, const QString &message) const
-{
-    send(MethodResult::error(code, message));
-}
+void MethodReply::error(const QString &code, const QString &message) const { send(MethodResult::error(code, message)); }
 
 void MethodReply::notImplemented() const
 {

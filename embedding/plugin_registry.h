@@ -10,8 +10,7 @@ namespace ostrevin {
 // which it listens.
 class PluginRegistrar {
 public:
-    PluginRegistrar(QString pluginName, Messenger *messenger)
-        : m_name(std::move(pluginName)), m_messenger(messenger) {}
+    PluginRegistrar(QString pluginName, Messenger *messenger) : m_name(std::move(pluginName)), m_messenger(messenger) {}
     const QString &pluginName() const { return m_name; }
     Messenger *messenger() const { return m_messenger; }
 

@@ -23,10 +23,7 @@ AppDelegate::AppDelegate(QGuiApplication *application) : QObject(application), m
 
 AppDelegate::~AppDelegate() = default;
 
-QWindow *AppDelegate::window() const
-{
-    return m_window.get();
-}
+QWindow *AppDelegate::window() const { return m_window.get(); }
 
 void AppDelegate::applicationDidFinishLaunching()
 {

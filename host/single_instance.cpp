@@ -110,10 +110,7 @@ void SingleInstance::Activate(const QVariantMap &platformData)
     raiseWindow();
 }
 
-void SingleInstance::Open(const QStringList &, const QVariantMap &platformData)
-{
-    Activate(platformData);
-}
+void SingleInstance::Open(const QStringList &, const QVariantMap &platformData) { Activate(platformData); }
 
 void SingleInstance::ActivateAction(const QString &, const QVariantList &, const QVariantMap &platformData)
 {

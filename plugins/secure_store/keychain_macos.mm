@@ -27,11 +27,11 @@ template <typename Result>
 void offMainThread(Result (^work)(void), void (^answer)(Result))
 {
     dispatch_async(keychainQueue(), ^{
-        Result result;
-        @autoreleasepool {
-            result = work();
-        }
-        dispatch_async(dispatch_get_main_queue(), ^{ answer(result); });
+      Result result;
+      @autoreleasepool {
+          result = work();
+      }
+      dispatch_async(dispatch_get_main_queue(), ^{ answer(result); });
     });
 }
 
@@ -67,8 +67,10 @@ std::optional<Failure> failureOf(OSStatus status, const char *operation, const Q
         code = QStringLiteral("access_denied");
     else if (status == errSecNotAvailable || status == errSecMissingEntitlement)
         code = QStringLiteral("no_backend");
-    return Failure{code, QStringLiteral("keychain %1 of \"%2\" failed: OSStatus %3")
-                             .arg(QLatin1String(operation), key).arg(int(status))};
+    return Failure{code,
+                   QStringLiteral("keychain %1 of \"%2\" failed: OSStatus %3")
+                       .arg(QLatin1String(operation), key)
+                       .arg(int(status))};
 }
 
 struct ReadResult {
@@ -82,20 +84,21 @@ void read(const QString &key, ReadDone done)
     NSString *account = key.toNSString();
     offMainThread<ReadResult>(
         ^{
-            NSMutableDictionary *query = matchingQuery(account);
-            query[(__bridge id)kSecReturnData] = @YES;
-            query[(__bridge id)kSecMatchLimit] = (__bridge id)kSecMatchLimitOne;
-            CFTypeRef found = nullptr;
-            ReadResult result;
-            result.status = SecItemCopyMatching((__bridge CFDictionaryRef)query, &found);
-            NSData *data = (__bridge_transfer NSData *)found; // ARC releases it
-            if (result.status == errSecSuccess && data)
-                result.value = QString::fromUtf8(QByteArray::fromNSData(data));
-            return result;
+          NSMutableDictionary *query = matchingQuery(account);
+          query[(__bridge id)kSecReturnData] = @YES;
+          query[(__bridge id)kSecMatchLimit] = (__bridge id)kSecMatchLimitOne;
+          CFTypeRef found = nullptr;
+          ReadResult result;
+          result.status = SecItemCopyMatching((__bridge CFDictionaryRef)query, &found);
+          NSData *data = (__bridge_transfer NSData *)found; // ARC releases it
+          if (result.status == errSecSuccess && data)
+              result.value = QString::fromUtf8(QByteArray::fromNSData(data));
+          return result;
         },
         ^(ReadResult result) {
-            const auto failure = result.status == errSecItemNotFound ? std::nullopt : failureOf(result.status, "read", key);
-            done(failure ? std::nullopt : result.value, failure);
+          const auto failure = result.status == errSecItemNotFound ? std::nullopt
+                                                                   : failureOf(result.status, "read", key);
+          done(failure ? std::nullopt : result.value, failure);
         });
 }
 
@@ -105,19 +108,20 @@ void write(const QString &key, const QString &value, Done done)
     NSData *data = value.toUtf8().toNSData();
     offMainThread<OSStatus>(
         ^{
-            // The update also sets the protection class, so an item that was made with
-            // another class (by an earlier build) takes ours instead of keeping its own.
-            NSDictionary *changes = @{
-                (__bridge id)kSecValueData : data,
-                (__bridge id)kSecAttrAccessible : (__bridge id)kSecAttrAccessibleWhenUnlocked,
-            };
-            OSStatus status = SecItemUpdate((__bridge CFDictionaryRef)identityOf(account), (__bridge CFDictionaryRef)changes);
-            if (status == errSecItemNotFound) {
-                NSMutableDictionary *item = matchingQuery(account);
-                item[(__bridge id)kSecValueData] = data;
-                status = SecItemAdd((__bridge CFDictionaryRef)item, nullptr);
-            }
-            return status;
+          // The update also sets the protection class, so an item that was made with
+          // another class (by an earlier build) takes ours instead of keeping its own.
+          NSDictionary *changes = @{
+              (__bridge id)kSecValueData : data,
+              (__bridge id)kSecAttrAccessible : (__bridge id)kSecAttrAccessibleWhenUnlocked,
+          };
+          OSStatus status = SecItemUpdate((__bridge CFDictionaryRef)identityOf(account),
+                                          (__bridge CFDictionaryRef)changes);
+          if (status == errSecItemNotFound) {
+              NSMutableDictionary *item = matchingQuery(account);
+              item[(__bridge id)kSecValueData] = data;
+              status = SecItemAdd((__bridge CFDictionaryRef)item, nullptr);
+          }
+          return status;
         },
         ^(OSStatus status) { done(failureOf(status, "write", key)); });
 }
@@ -130,8 +134,8 @@ void remove(const QString &key, Done done)
         // must not leave a token behind.
         ^{ return SecItemDelete((__bridge CFDictionaryRef)identityOf(account)); },
         ^(OSStatus status) {
-            // Deleting a key that holds nothing is a success.
-            done(status == errSecItemNotFound ? std::nullopt : failureOf(status, "delete", key));
+          // Deleting a key that holds nothing is a success.
+          done(status == errSecItemNotFound ? std::nullopt : failureOf(status, "delete", key));
         });
 }
 

@@ -13,14 +13,20 @@ std::optional<Failure> failureOf(const QKeychain::Job &job, const char *operatio
         return std::nullopt;
     QString code;
     switch (job.error()) {
-    case QKeychain::NoBackendAvailable: code = QStringLiteral("no_backend"); break;
+    case QKeychain::NoBackendAvailable:
+        code = QStringLiteral("no_backend");
+        break;
     case QKeychain::AccessDenied:
-    case QKeychain::AccessDeniedByUser: code = QStringLiteral("access_denied"); break;
-    default: code = QStringLiteral("other"); break;
+    case QKeychain::AccessDeniedByUser:
+        code = QStringLiteral("access_denied");
+        break;
+    default:
+        code = QStringLiteral("other");
+        break;
     }
     // The job's own text describes the keychain's failure; it never holds the value.
-    return Failure{code, QStringLiteral("keychain %1 of \"%2\" failed: %3")
-                             .arg(QLatin1String(operation), key, job.errorString())};
+    return Failure{
+        code, QStringLiteral("keychain %1 of \"%2\" failed: %3").arg(QLatin1String(operation), key, job.errorString())};
 }
 
 // libsecret reports a locked item as missing: only an item that the Secret Service
@@ -32,17 +38,20 @@ std::optional<Failure> unlessAbsent(const ItemPresence &presence, const char *op
     // NoService: no Secret Service at all; the answer came from KWallet's own interface,
     // where a wallet that stays closed is an error of its own, not a missing entry.
     case ItemPresence::None:
-    case ItemPresence::NoService: return std::nullopt;
+    case ItemPresence::NoService:
+        return std::nullopt;
     case ItemPresence::Locked:
         return Failure{QStringLiteral("locked"), what + QStringLiteral(" failed: the keychain is locked")};
     case ItemPresence::Unlocked:
         return Failure{QStringLiteral("locked"),
                        what + QStringLiteral(" failed: the Secret Service still lists the entry")};
-    case ItemPresence::Unknown: break;
+    case ItemPresence::Unknown:
+        break;
     }
     return Failure{QStringLiteral("locked"),
-                   what + QStringLiteral(" failed: the Secret Service could not confirm that it holds nothing (%1)")
-                              .arg(presence.error)};
+                   what
+                       + QStringLiteral(" failed: the Secret Service could not confirm that it holds nothing (%1)")
+                             .arg(presence.error)};
 }
 
 template <typename JobT>

@@ -61,9 +61,10 @@ void OperationQueue::timedOut()
                           QStringLiteral("keychain %1 got no answer in %2 s (is the keychain locked?)")
                               .arg(m_running->what)
                               .arg(seconds)};
-    m_unusable = Failure{failure.code, QStringLiteral("the keychain stopped answering earlier (%1); it is not used "
-                                                      "again until the program restarts")
-                                           .arg(m_running->what)};
+    m_unusable = Failure{failure.code,
+                         QStringLiteral("the keychain stopped answering earlier (%1); it is not used "
+                                        "again until the program restarts")
+                             .arg(m_running->what)};
     ++m_run; // the late answer, if any, no longer matches
     const Finish done = std::move(m_running->done);
     m_running.reset();

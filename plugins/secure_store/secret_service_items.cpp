@@ -32,24 +32,23 @@ void findItems(const QString &key, std::function<void(ItemPresence)> done)
     message << QVariant::fromValue(attributesOf(key));
     // D-Bus's own time-out (25 s) ends a call that never gets an answer.
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [watcher, done = std::move(done)] {
-                         watcher->deleteLater();
-                         const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> reply = *watcher;
-                         if (reply.isError()) {
-                             const QString name = reply.error().name();
-                             const bool noService = name == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")
-                                                    || name == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
-                             done(ItemPresence{noService ? ItemPresence::NoService : ItemPresence::Unknown, name});
-                             return;
-                         }
-                         if (!reply.argumentAt<1>().isEmpty())
-                             done(ItemPresence{ItemPresence::Locked, {}});
-                         else if (!reply.argumentAt<0>().isEmpty())
-                             done(ItemPresence{ItemPresence::Unlocked, {}});
-                         else
-                             done(ItemPresence{ItemPresence::None, {}});
-                     });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> reply = *watcher;
+        if (reply.isError()) {
+            const QString name = reply.error().name();
+            const bool noService = name == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")
+                || name == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
+            done(ItemPresence{noService ? ItemPresence::NoService : ItemPresence::Unknown, name});
+            return;
+        }
+        if (!reply.argumentAt<1>().isEmpty())
+            done(ItemPresence{ItemPresence::Locked, {}});
+        else if (!reply.argumentAt<0>().isEmpty())
+            done(ItemPresence{ItemPresence::Unlocked, {}});
+        else
+            done(ItemPresence{ItemPresence::None, {}});
+    });
 }
 
 } // namespace ostrevin::keychain

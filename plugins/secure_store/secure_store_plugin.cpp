@@ -31,29 +31,37 @@ void handle(keychain::OperationQueue &queue, const MethodCall &call, const Metho
     const auto done = [reply](Outcome outcome) { answer(reply, outcome); };
     const QString quoted = QLatin1Char('"') + key + QLatin1Char('"');
     if (call.method == QStringLiteral("read")) {
-        queue.enqueue(QStringLiteral("read of ") + quoted, [key](const keychain::OperationQueue::Finish &finish) {
-            keychain::read(key, [finish](std::optional<QString> value, std::optional<keychain::Failure> failure) {
-                finish(Outcome{std::move(value), std::move(failure)});
-            });
-        }, done);
+        queue.enqueue(
+            QStringLiteral("read of ") + quoted,
+            [key](const keychain::OperationQueue::Finish &finish) {
+                keychain::read(key, [finish](std::optional<QString> value, std::optional<keychain::Failure> failure) {
+                    finish(Outcome{std::move(value), std::move(failure)});
+                });
+            },
+            done);
     } else if (call.method == QStringLiteral("write")) {
         const QVariant value = args.value(QStringLiteral("value"));
         if (value.typeId() != QMetaType::QString) {
             reply.error(QStringLiteral("bad_arguments"), QStringLiteral("write needs a text value"));
             return;
         }
-        queue.enqueue(QStringLiteral("write of ") + quoted,
-                      [key, text = value.toString()](const keychain::OperationQueue::Finish &finish) {
-                          keychain::write(key, text, [finish](std::optional<keychain::Failure> failure) {
-                              finish(Outcome{std::nullopt, std::move(failure)});
-                          });
-                      }, done);
+        queue.enqueue(
+            QStringLiteral("write of ") + quoted,
+            [key, text = value.toString()](const keychain::OperationQueue::Finish &finish) {
+                keychain::write(key, text, [finish](std::optional<keychain::Failure> failure) {
+                    finish(Outcome{std::nullopt, std::move(failure)});
+                });
+            },
+            done);
     } else if (call.method == QStringLiteral("delete")) {
-        queue.enqueue(QStringLiteral("delete of ") + quoted, [key](const keychain::OperationQueue::Finish &finish) {
-            keychain::remove(key, [finish](std::optional<keychain::Failure> failure) {
-                finish(Outcome{std::nullopt, std::move(failure)});
-            });
-        }, done);
+        queue.enqueue(
+            QStringLiteral("delete of ") + quoted,
+            [key](const keychain::OperationQueue::Finish &finish) {
+                keychain::remove(key, [finish](std::optional<keychain::Failure> failure) {
+                    finish(Outcome{std::nullopt, std::move(failure)});
+                });
+            },
+            done);
     } else {
         reply.notImplemented();
     }
@@ -69,8 +77,9 @@ void SecureStorePlugin::registerWith(const PluginRegistrar &registrar, std::chro
 {
     // One queue per registration: the keychain is used one operation at a time.
     auto queue = std::make_shared<keychain::OperationQueue>(jobTimeout);
-    registrar.messenger()->setHandler(QStringLiteral("ostrevin/secure_store"),
-                                      [queue](const MethodCall &call, MethodReply reply) { handle(*queue, call, reply); });
+    registrar.messenger()->setHandler(
+        QStringLiteral("ostrevin/secure_store"),
+        [queue](const MethodCall &call, MethodReply reply) { handle(*queue, call, reply); });
 }
 
 } // namespace ostrevin

@@ -40,7 +40,8 @@ int main(int argc, char **argv)
     test::AppHarness app(test::AppHarness::backendAt(server.origin()));
     if (signedIn) {
         app.platform.store.insert("access_token", "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln");
-        app.platform.store.insert("auth_user", R"({"id":"7","full_name":"Kovács Anna","email":"anna@pelda.hu","avatarUrl":null})");
+        app.platform.store.insert("auth_user",
+                                  R"({"id":"7","full_name":"Kovács Anna","email":"anna@pelda.hu","avatarUrl":null})");
     }
     if (!app.start() || !app.waitForLocation(signedIn ? "/" : "/login"))
         return 2;

@@ -93,7 +93,8 @@ bool isDetailList(const Json &body)
     if (!body.is_object() || !body.contains("detail") || !body["detail"].is_array() || body["detail"].empty())
         return false;
     for (const auto &item : body["detail"])
-        if (!item.is_object() || !item.contains("msg") || !item["msg"].is_string() || item["msg"].get<std::string>().empty())
+        if (!item.is_object() || !item.contains("msg") || !item["msg"].is_string()
+            || item["msg"].get<std::string>().empty())
             return false;
     return true;
 }

@@ -91,30 +91,42 @@ private slots:
         const QByteArray port = ':' + QByteArray::number(m_backend->port());
 
         QTest::newRow("served") << requestWith(host + json + length) << 200 << false;
-        QTest::newRow("json with charset") << requestWith(host + "Content-Type: application/json; charset=utf-8\r\n" + length) << 200 << false;
-        QTest::newRow("host localhost") << requestWith("Host: localhost" + port + "\r\n" + json + length) << 200 << false;
+        QTest::newRow("json with charset")
+            << requestWith(host + "Content-Type: application/json; charset=utf-8\r\n" + length) << 200 << false;
+        QTest::newRow("host localhost") << requestWith("Host: localhost" + port + "\r\n" + json + length) << 200
+                                        << false;
         QTest::newRow("host [::1]") << requestWith("Host: [::1]" + port + "\r\n" + json + length) << 200 << false;
-        QTest::newRow("host in capitals") << requestWith("Host: LOCALHOST" + port + "\r\n" + json + length) << 200 << false;
+        QTest::newRow("host in capitals")
+            << requestWith("Host: LOCALHOST" + port + "\r\n" + json + length) << 200 << false;
 
         // The body never comes: the answer must not wait for it, and the connection, on
         // which the body would follow, closes.
         QTest::newRow("chunked") << requestWith(host + json + "Transfer-Encoding: chunked\r\n", "") << 411 << true;
         QTest::newRow("no length") << requestWith(host + json, "") << 411 << true;
-        QTest::newRow("length above the limit") << requestWith(host + json + "Content-Length: 10000000\r\n", "") << 413 << true;
-        QTest::newRow("length beyond any number") << requestWith(host + json + "Content-Length: 99999999999999999999999\r\n", "") << 413 << true;
-        QTest::newRow("length not a number") << requestWith(host + json + "Content-Length: 12abc\r\n", "") << 400 << true;
+        QTest::newRow("length above the limit")
+            << requestWith(host + json + "Content-Length: 10000000\r\n", "") << 413 << true;
+        QTest::newRow("length beyond any number")
+            << requestWith(host + json + "Content-Length: 99999999999999999999999\r\n", "") << 413 << true;
+        QTest::newRow("length not a number")
+            << requestWith(host + json + "Content-Length: 12abc\r\n", "") << 400 << true;
 
-        QTest::newRow("form body") << requestWith(host + "Content-Type: application/x-www-form-urlencoded\r\n" + length) << 415 << false;
+        QTest::newRow("form body") << requestWith(host + "Content-Type: application/x-www-form-urlencoded\r\n" + length)
+                                   << 415 << false;
         QTest::newRow("text body") << requestWith(host + "Content-Type: text/plain\r\n" + length) << 415 << false;
         QTest::newRow("no type") << requestWith(host + length) << 415 << false;
-        QTest::newRow("json look-alike") << requestWith(host + "Content-Type: application/jsonp\r\n" + length) << 415 << false;
+        QTest::newRow("json look-alike") << requestWith(host + "Content-Type: application/jsonp\r\n" + length) << 415
+                                         << false;
 
-        QTest::newRow("rebound name") << requestWith("Host: tamado.example" + port + "\r\n" + json + length) << 421 << false;
-        QTest::newRow("loopback name as prefix") << requestWith("Host: 127.0.0.1.tamado.example" + port + "\r\n" + json + length) << 421 << false;
+        QTest::newRow("rebound name") << requestWith("Host: tamado.example" + port + "\r\n" + json + length) << 421
+                                      << false;
+        QTest::newRow("loopback name as prefix")
+            << requestWith("Host: 127.0.0.1.tamado.example" + port + "\r\n" + json + length) << 421 << false;
         QTest::newRow("other port") << requestWith("Host: 127.0.0.1:1\r\n" + json + length) << 421 << false;
         QTest::newRow("no port") << requestWith("Host: 127.0.0.1\r\n" + json + length) << 421 << false;
         QTest::newRow("no host") << requestWith(json + length) << 421 << false;
-        QTest::newRow("host on a GET") << QByteArray("GET /auth/verify?token=x HTTP/1.1\r\nHost: tamado.example" + port + "\r\n\r\n") << 421 << false;
+        QTest::newRow("host on a GET") << QByteArray("GET /auth/verify?token=x HTTP/1.1\r\nHost: tamado.example" + port
+                                                     + "\r\n\r\n")
+                                       << 421 << false;
     }
 
     void requestsAreJudged()
@@ -136,9 +148,10 @@ private slots:
     void browserGetsAConfirmationPage()
     {
         const auto client = m_backend->client();
-        auto res = client->Post("/auth/register",
-                                R"({"email":"bongeszo@pelda.hu","full_name":"Kiss Anna","password":"Titkos-jelszo-42","device_type":{}})",
-                                "application/json");
+        auto res = client->Post(
+            "/auth/register",
+            R"({"email":"bongeszo@pelda.hu","full_name":"Kiss Anna","password":"Titkos-jelszo-42","device_type":{}})",
+            "application/json");
         QVERIFY(res);
         QCOMPARE(res->status, 201);
         const QUrl link(m_backend->nextLink("/auth/verify"));
@@ -180,7 +193,8 @@ private slots:
         ::umask(umaskBefore);
         QVERIFY2(backend.isListening(), qPrintable(backend.startFailure()));
         const auto res = backend.client()->Post(
-            "/auth/register", R"({"email":"tarolt@pelda.hu","full_name":"Kiss Anna","password":"Titkos-jelszo-42","device_type":{}})",
+            "/auth/register",
+            R"({"email":"tarolt@pelda.hu","full_name":"Kiss Anna","password":"Titkos-jelszo-42","device_type":{}})",
             "application/json");
         QVERIFY(res);
         QCOMPARE(res->status, 201);

@@ -41,10 +41,18 @@ private slots:
         QTest::addColumn<QString>("channel");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("code");
-        QTest::newRow("nobody registered") << "missing" << "m" << "no_channel";
-        QTest::newRow("unknown method") << "known" << "nope" << "not_implemented";
-        QTest::newRow("handler error") << "known" << "fail" << "boom";
-        QTest::newRow("reply dropped") << "known" << "drop" << "no_reply";
+        QTest::newRow("nobody registered") << "missing"
+                                           << "m"
+                                           << "no_channel";
+        QTest::newRow("unknown method") << "known"
+                                        << "nope"
+                                        << "not_implemented";
+        QTest::newRow("handler error") << "known"
+                                       << "fail"
+                                       << "boom";
+        QTest::newRow("reply dropped") << "known"
+                                       << "drop"
+                                       << "no_reply";
     }
 
     void failuresEndTheCall()

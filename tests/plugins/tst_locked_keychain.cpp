@@ -56,13 +56,15 @@ const QMap<QString, QString> kStored{{"device_id", kDeviceId}, {"access_token", 
 struct Spy {
     Spy(test::AppHarness &app, Keychain &keychain)
     {
-        app.platform.messenger.setHandler("ostrevin/secure_store", [this, &keychain](const MethodCall &call, MethodReply reply) {
-            const QString entry = call.method + " " + call.arguments.toMap().value("key").toString();
-            calls.append(entry);
-            if (before)
-                before(entry);
-            keychain.messenger.send("ostrevin/secure_store", call, [reply](MethodResult result) { reply.send(result); });
-        });
+        app.platform.messenger.setHandler(
+            "ostrevin/secure_store", [this, &keychain](const MethodCall &call, MethodReply reply) {
+                const QString entry = call.method + " " + call.arguments.toMap().value("key").toString();
+                calls.append(entry);
+                if (before)
+                    before(entry);
+                keychain.messenger.send("ostrevin/secure_store", call,
+                                        [reply](MethodResult result) { reply.send(result); });
+            });
     }
     QStringList changes() const
     {
@@ -104,10 +106,18 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("code");
-        QTest::newRow("read of a stored key") << "read" << "device_id" << "locked";
-        QTest::newRow("delete of a stored key") << "delete" << "access_token" << "locked";
-        QTest::newRow("read of a key never stored") << "read" << "never_stored" << "";
-        QTest::newRow("delete of a key never stored") << "delete" << "never_stored" << "";
+        QTest::newRow("read of a stored key") << "read"
+                                              << "device_id"
+                                              << "locked";
+        QTest::newRow("delete of a stored key") << "delete"
+                                                << "access_token"
+                                                << "locked";
+        QTest::newRow("read of a key never stored") << "read"
+                                                    << "never_stored"
+                                                    << "";
+        QTest::newRow("delete of a key never stored") << "delete"
+                                                      << "never_stored"
+                                                      << "";
     }
 
     void theLockedCollectionIsNeverEmpty()

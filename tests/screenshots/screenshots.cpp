@@ -43,11 +43,17 @@ int main(int argc, char *argv[])
     const QList<Shot> shots{
         {"splash", [](test::FakePlatform &p) { p.holdReadKeys.insert("access_token"); }, "/splash", {}},
         {"login", {}, "/login", {}},
-        {"login-errors", {}, "/login", [](AppHarness &app, auto &) {
+        {"login-errors",
+         {},
+         "/login",
+         [](AppHarness &app, auto &) {
              fill(app, "emailField", "anna@");
              app.click(app.item("loginButton"));
          }},
-        {"login-notice", {}, "/login", [](AppHarness &app, test::LoopbackServer &server) {
+        {"login-notice",
+         {},
+         "/login",
+         [](AppHarness &app, test::LoopbackServer &server) {
              server.enqueue(test::ScriptedReply::text(401, ""));
              fill(app, "emailField", "anna@pelda.hu");
              fill(app, "passwordField", "rossz-jelszo");
@@ -55,15 +61,23 @@ int main(int argc, char *argv[])
              QTest::qWait(500);
          }},
         {"register", {}, "/login", [](AppHarness &app, auto &) { app.router()->push("/register"); }},
-        {"register-errors", {}, "/login", [](AppHarness &app, auto &) {
+        {"register-errors",
+         {},
+         "/login",
+         [](AppHarness &app, auto &) {
              app.router()->push("/register");
              settle();
              app.click(app.item("registerButton"));
          }},
-        {"verify-email", {}, "/login",
+        {"verify-email",
+         {},
+         "/login",
          [](AppHarness &app, auto &) { app.router()->go("/verify-email?email=anna%2Bteszt%40pelda.hu"); }},
         {"forgot-password", {}, "/login", [](AppHarness &app, auto &) { app.router()->push("/forgot-password"); }},
-        {"forgot-password-sent", {}, "/login", [](AppHarness &app, test::LoopbackServer &server) {
+        {"forgot-password-sent",
+         {},
+         "/login",
+         [](AppHarness &app, test::LoopbackServer &server) {
              server.enqueue(test::ScriptedReply::json(200, "{}"));
              app.router()->push("/forgot-password");
              settle();

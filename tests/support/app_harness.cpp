@@ -46,8 +46,11 @@ AppHarness::~AppHarness()
 std::vector<di::Override> AppHarness::backendAt(const QString &origin, int receiveTimeoutMs, int totalTimeoutMs)
 {
     auto storage = std::make_shared<TokenStorage>(std::make_shared<SecureStore>());
-    const HeaderMap headers{{"X-Device-Platform", "macos"}, {"X-Device-Model", "Test"}, {"X-OS-Version", "macOS 14"},
-                            {"X-App-Version", "1.0.0+1"}, {"X-Device-Id", "00000000000000000000000000000000"}};
+    const HeaderMap headers{{"X-Device-Platform", "macos"},
+                            {"X-Device-Model", "Test"},
+                            {"X-OS-Version", "macOS 14"},
+                            {"X-App-Version", "1.0.0+1"},
+                            {"X-Device-Id", "00000000000000000000000000000000"}};
     Endpoint endpoint;
     endpoint.baseUrl = origin;
     endpoint.receiveTimeout = std::chrono::milliseconds(receiveTimeoutMs);

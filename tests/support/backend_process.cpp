@@ -32,10 +32,7 @@ BackendProcess::BackendProcess(const QStringList &arguments)
         m_port = match.captured(1).toInt();
 }
 
-BackendProcess::~BackendProcess()
-{
-    stop();
-}
+BackendProcess::~BackendProcess() { stop(); }
 
 QString BackendProcess::programPath()
 {
@@ -43,10 +40,7 @@ QString BackendProcess::programPath()
     return fromEnvironment.isEmpty() ? QStringLiteral(OSTREVIN_DEV_BACKEND_DEFAULT) : fromEnvironment;
 }
 
-QString BackendProcess::origin() const
-{
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
-}
+QString BackendProcess::origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
 QString BackendProcess::startFailure() const
 {

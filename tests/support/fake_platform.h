@@ -31,8 +31,8 @@ public:
     QSet<QString> holdReadKeys;
     QList<MethodReply> heldReplies;
 
-    std::optional<QVariantMap> facts = QVariantMap{{"platform", "macos"}, {"osName", "macOS"},
-                                                   {"release", "14.5"}, {"model", "MacBookPro18,3"}};
+    std::optional<QVariantMap> facts = QVariantMap{
+        {"platform", "macos"}, {"osName", "macOS"}, {"release", "14.5"}, {"model", "MacBookPro18,3"}};
     std::optional<QVariantMap> version = QVariantMap{{"version", "1.4.0"}, {"buildNumber", "12"}};
 
     void install();

@@ -18,21 +18,36 @@ const char *const kBufferProperty = "loopbackBuffer";
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 422: return "Unprocessable Entity";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 422:
+        return "Unprocessable Entity";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -45,7 +60,8 @@ QByteArray head(const ScriptedReply &reply)
         out += name + ": " + value + "\r\n";
     if (reply.declaredLength != ScriptedReply::kNoLength)
         out += "Content-Length: "
-            + QByteArray::number(reply.declaredLength == ScriptedReply::kBodySize ? reply.body.size() : reply.declaredLength)
+            + QByteArray::number(reply.declaredLength == ScriptedReply::kBodySize ? reply.body.size()
+                                                                                  : reply.declaredLength)
             + "\r\n";
     out += "Connection: close\r\n\r\n";
     return out;
@@ -159,27 +175,15 @@ LoopbackServer::LoopbackServer(quint16 port) : m_server(new QTcpServer(this))
     m_server->listen(QHostAddress::LocalHost, port);
 }
 
-bool LoopbackServer::isListening() const
-{
-    return m_server->isListening();
-}
+bool LoopbackServer::isListening() const { return m_server->isListening(); }
 
 LoopbackServer::~LoopbackServer() = default;
 
-quint16 LoopbackServer::port() const
-{
-    return m_server->serverPort();
-}
+quint16 LoopbackServer::port() const { return m_server->serverPort(); }
 
-QString LoopbackServer::origin() const
-{
-    return QString("http://127.0.0.1:%1").arg(port());
-}
+QString LoopbackServer::origin() const { return QString("http://127.0.0.1:%1").arg(port()); }
 
-void LoopbackServer::enqueue(ScriptedReply reply)
-{
-    m_script.enqueue(std::move(reply));
-}
+void LoopbackServer::enqueue(ScriptedReply reply) { m_script.enqueue(std::move(reply)); }
 
 quint16 LoopbackServer::closedPort()
 {

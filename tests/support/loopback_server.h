@@ -47,7 +47,7 @@ struct ScriptedReply {
     int sentBytes = 0;
     int pieces = 1;
     int gapMs = 0;
-    int delayMs = 0; // answer: wait this long before answering
+    int delayMs = 0;                   // answer: wait this long before answering
     qint64 declaredLength = kBodySize; // the Content-Length sent
 
     static ScriptedReply json(int status, QByteArray body);

@@ -37,7 +37,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(port)));
         return 1;
     }
-    server.fallback = ScriptedReply::text(parser.value(status).toInt(), body.readAll(), parser.value(contentType).toUtf8());
+    server.fallback = ScriptedReply::text(parser.value(status).toInt(), body.readAll(),
+                                          parser.value(contentType).toUtf8());
     server.fallback.delayMs = parser.value(delay).toInt();
 
     // Logs each request once it has been read whole.

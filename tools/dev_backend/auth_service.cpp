@@ -7,11 +7,8 @@
 namespace ostrevin::dev_backend {
 
 AuthService::AuthService(UserStore &store, JwtSigner signer, Settings settings, Outbox outbox)
-    : m_store(store)
-    , m_signer(std::move(signer))
-    , m_settings(settings)
-    , m_outbox(std::move(outbox))
-    , m_decoyHash(hashPassword(randomUrlToken()))
+    : m_store(store), m_signer(std::move(signer)), m_settings(settings), m_outbox(std::move(outbox)),
+      m_decoyHash(hashPassword(randomUrlToken()))
 {
 }
 
@@ -26,7 +23,7 @@ AuthService::RegisterOutcome AuthService::registerUser(const std::string &email,
             return RegisterOutcome::AlreadyRegistered;
         if (!user.confirmed)
             token = m_tokens.issue(TokenPurpose::ConfirmEmail, emailKey(email),
-                                  Clock::now() + m_settings.confirmLinkLifetime);
+                                   Clock::now() + m_settings.confirmLinkLifetime);
     }
     if (!token.empty())
         sendLink("/auth/verify", token);
@@ -71,7 +68,7 @@ void AuthService::requestPasswordReset(std::string_view email)
         const std::lock_guard lock(m_mutex);
         if (m_store.find(email))
             token = m_tokens.issue(TokenPurpose::ResetPassword, emailKey(email),
-                                  Clock::now() + m_settings.resetLinkLifetime);
+                                   Clock::now() + m_settings.resetLinkLifetime);
     }
     if (!token.empty())
         sendLink("/auth/reset", token);
@@ -85,7 +82,7 @@ void AuthService::resendConfirmation(std::string_view email)
         const auto user = m_store.find(email);
         if (user && !user->confirmed)
             token = m_tokens.issue(TokenPurpose::ConfirmEmail, emailKey(email),
-                                  Clock::now() + m_settings.confirmLinkLifetime);
+                                   Clock::now() + m_settings.confirmLinkLifetime);
     }
     if (!token.empty())
         sendLink("/auth/verify", token);

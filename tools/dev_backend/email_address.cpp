@@ -10,8 +10,8 @@ constexpr std::size_t kMaxLocalLength = 64;
 
 bool isForbidden(unsigned char c)
 {
-    return c <= 0x20 || c == 0x7F || c == '(' || c == ')' || c == '<' || c == '>' || c == ','
-        || c == ';' || c == ':' || c == '\\' || c == '"' || c == '[' || c == ']';
+    return c <= 0x20 || c == 0x7F || c == '(' || c == ')' || c == '<' || c == '>' || c == ',' || c == ';' || c == ':'
+        || c == '\\' || c == '"' || c == '[' || c == ']';
 }
 
 bool isDomainChar(unsigned char c)
@@ -57,9 +57,8 @@ bool looksLikeEmailAddress(std::string_view address)
 std::string emailKey(std::string_view address)
 {
     std::string key(address);
-    std::ranges::transform(key, key.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::ranges::transform(key, key.begin(),
+                           [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
     return key;
 }
 

@@ -11,12 +11,23 @@ std::string escaped(std::string_view text)
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -33,10 +44,13 @@ std::string messagePage(std::string_view title, std::string_view message)
 {
     return R"(<!DOCTYPE html>
 <html lang="hu"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
-<title>)" + escaped(title) + R"(</title></head>
+<title>)"
+        + escaped(title) + R"(</title></head>
 <body>
-<h1>)" + escaped(title) + R"(</h1>
-<p>)" + escaped(message) + R"(</p>
+<h1>)" + escaped(title)
+        + R"(</h1>
+<p>)" + escaped(message)
+        + R"(</p>
 </body></html>
 )";
 }

@@ -23,8 +23,7 @@ std::string hmacSha256Base64Url(std::span<const unsigned char> key, std::string_
 
 } // namespace
 
-JwtSigner::JwtSigner(std::vector<unsigned char> key)
-    : m_key(std::move(key))
+JwtSigner::JwtSigner(std::vector<unsigned char> key) : m_key(std::move(key))
 {
     if (m_key.empty())
         throw std::invalid_argument("empty signing key");
@@ -32,15 +31,13 @@ JwtSigner::JwtSigner(std::vector<unsigned char> key)
 
 std::string JwtSigner::sign(const nlohmann::ordered_json &payload) const
 {
-    static const std::string header =
-        encodeBase64Url(nlohmann::ordered_json{{"alg", "HS256"}, {"typ", "JWT"}}.dump());
+    static const std::string header = encodeBase64Url(nlohmann::ordered_json{{"alg", "HS256"}, {"typ", "JWT"}}.dump());
     std::string signingInput = header + '.' + encodeBase64Url(payload.dump());
     const std::string signature = hmacSha256Base64Url(m_key, signingInput);
     return signingInput + '.' + signature;
 }
 
-std::string JwtSigner::issueAccessToken(std::string_view subject,
-                                        std::chrono::system_clock::time_point now,
+std::string JwtSigner::issueAccessToken(std::string_view subject, std::chrono::system_clock::time_point now,
                                         std::chrono::seconds lifetime) const
 {
     const auto issuedAt = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();

@@ -17,8 +17,7 @@ public:
     std::string sign(const nlohmann::ordered_json &payload) const;
 
     // {"sub": subject, "iat": now, "exp": now + lifetime}, both times whole seconds.
-    std::string issueAccessToken(std::string_view subject,
-                                 std::chrono::system_clock::time_point now,
+    std::string issueAccessToken(std::string_view subject, std::chrono::system_clock::time_point now,
                                  std::chrono::seconds lifetime) const;
 
 private:

@@ -8,7 +8,7 @@ namespace {
 // Ten years: long enough for any manual test, small enough that "exp" cannot overflow.
 constexpr long long kMaxLifetimeSeconds = 10LL * 366 * 24 * 3600;
 
-template<typename T>
+template <typename T>
 std::optional<T> parseInteger(std::string_view text, T min, T max)
 {
     T value{};
@@ -31,8 +31,8 @@ std::variant<Options, HelpRequested, OptionsError> parseOptions(std::span<const 
             options.autoConfirm = true;
             continue;
         }
-        const bool takesValue =
-            arg == "--port" || arg == "--token-lifetime" || arg == "--users-file" || arg == "--secret-file";
+        const bool takesValue = arg == "--port" || arg == "--token-lifetime" || arg == "--users-file"
+            || arg == "--secret-file";
         if (!takesValue)
             return OptionsError{"unknown option: " + std::string(arg)};
         if (i + 1 >= args.size())

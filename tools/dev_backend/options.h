@@ -12,8 +12,8 @@
 namespace ostrevin::dev_backend {
 
 struct Options {
-    std::uint16_t port = 7015;                 // 0: the system picks a free one
-    std::chrono::seconds tokenLifetime{3600};  // access-token lifetime
+    std::uint16_t port = 7015;                // 0: the system picks a free one
+    std::chrono::seconds tokenLifetime{3600}; // access-token lifetime
     std::optional<std::filesystem::path> usersFile;
     std::optional<std::filesystem::path> secretFile;
     bool autoConfirm = false;

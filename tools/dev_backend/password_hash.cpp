@@ -28,13 +28,14 @@ struct ParsedHash {
     std::vector<unsigned char> hash;
 };
 
-std::vector<unsigned char> derive(std::string_view password, std::span<const unsigned char> salt,
-                                  int iterations, std::size_t length)
+std::vector<unsigned char> derive(std::string_view password, std::span<const unsigned char> salt, int iterations,
+                                  std::size_t length)
 {
     std::vector<unsigned char> out(length);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                          static_cast<int>(salt.size()), iterations, EVP_sha256(),
-                          static_cast<int>(out.size()), out.data()) != 1)
+                          static_cast<int>(salt.size()), iterations, EVP_sha256(), static_cast<int>(out.size()),
+                          out.data())
+        != 1)
         throw std::runtime_error("PBKDF2 failed");
     return out;
 }
@@ -45,7 +46,8 @@ std::optional<ParsedHash> parse(std::string_view stored)
     std::size_t start = 0;
     while (true) {
         const auto dollar = stored.find('$', start);
-        parts.push_back(stored.substr(start, dollar == std::string_view::npos ? std::string_view::npos : dollar - start));
+        parts.push_back(
+            stored.substr(start, dollar == std::string_view::npos ? std::string_view::npos : dollar - start));
         if (dollar == std::string_view::npos)
             break;
         start = dollar + 1;
@@ -85,9 +87,6 @@ bool verifyPassword(std::string_view password, std::string_view stored)
     return CRYPTO_memcmp(candidate.data(), parsed->hash.data(), candidate.size()) == 0;
 }
 
-bool isWellFormedPasswordHash(std::string_view stored)
-{
-    return parse(stored).has_value();
-}
+bool isWellFormedPasswordHash(std::string_view stored) { return parse(stored).has_value(); }
 
 } // namespace ostrevin::dev_backend

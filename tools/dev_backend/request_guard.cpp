@@ -31,7 +31,8 @@ bool namesThisServer(std::string_view host, int port)
 {
     std::string_view name = host;
     std::string_view portText;
-    if (const auto colon = host.rfind(':'); colon != std::string_view::npos && host.substr(colon).find(']') == std::string_view::npos) {
+    if (const auto colon = host.rfind(':');
+        colon != std::string_view::npos && host.substr(colon).find(']') == std::string_view::npos) {
         name = host.substr(0, colon);
         portText = host.substr(colon + 1);
     }

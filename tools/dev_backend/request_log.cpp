@@ -29,7 +29,8 @@ std::string printable(std::string_view text)
 
 std::string requestLogLine(const httplib::Request &request, const httplib::Response &response)
 {
-    std::string line = printable(request.method) + ' ' + printable(request.path) + ' ' + std::to_string(response.status);
+    std::string line = printable(request.method) + ' ' + printable(request.path) + ' '
+        + std::to_string(response.status);
     for (const char *header : kDeviceHeaders) {
         line += ' ';
         line += header;

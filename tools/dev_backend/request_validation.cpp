@@ -31,10 +31,7 @@ bool isBlank(std::string_view text)
 // the first, so the client can show them all at once.
 class BodyReader {
 public:
-    explicit BodyReader(const Json &object)
-        : m_object(object)
-    {
-    }
+    explicit BodyReader(const Json &object) : m_object(object) {}
 
     std::string text(const char *name)
     {
@@ -120,12 +117,12 @@ std::variant<Json, FieldErrors> parseObject(std::string_view body)
     if (document.is_discarded())
         return FieldErrors{{Json::array({"body"}), "A kérés törzse nem érvényes JSON.", "json_invalid"}};
     if (!document.is_object())
-        return FieldErrors{{Json::array({"body"}), "A kérés törzsének JSON objektumnak kell lennie.",
-                            "model_attributes_type"}};
+        return FieldErrors{
+            {Json::array({"body"}), "A kérés törzsének JSON objektumnak kell lennie.", "model_attributes_type"}};
     return document;
 }
 
-template<typename T, typename Read>
+template <typename T, typename Read>
 Parsed<T> parseWith(std::string_view body, Read read)
 {
     auto object = parseObject(body);

@@ -18,7 +18,7 @@ struct FieldError {
 };
 using FieldErrors = std::vector<FieldError>;
 
-template<typename T>
+template <typename T>
 using Parsed = std::variant<T, FieldErrors>;
 
 nlohmann::ordered_json validationErrorBody(const FieldErrors &errors);

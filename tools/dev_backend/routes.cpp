@@ -21,8 +21,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char *kJson = "application/json";
 
 // Answers to the two "is there an account?" probes are the same whatever the answer.
-const char *const kForgotPasswordReply =
-    "Ha a cím regisztrálva van, elküldtük rá a jelszó-visszaállító linket.";
+const char *const kForgotPasswordReply = "Ha a cím regisztrálva van, elküldtük rá a jelszó-visszaállító linket.";
 const char *const kResendReply =
     "Ha a cím regisztrálva van és még nincs megerősítve, új megerősítő linket küldtünk rá.";
 
@@ -45,14 +44,15 @@ void replyAndClose(httplib::Response &res, int status, const std::string &detail
     res.status = status;
     res.set_header("Connection", "close");
     auto body = std::make_shared<const std::string>(Json{{"detail", detail}}.dump());
-    res.set_content_provider(body->size(), kJson, [body](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
-        sink.write(body->data() + offset, length);
-        return false;
-    });
+    res.set_content_provider(body->size(), kJson,
+                             [body](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                 sink.write(body->data() + offset, length);
+                                 return false;
+                             });
 }
 
 // Runs `handle` on the parsed request, or answers 422 with the list of problems.
-template<typename T, typename Handle>
+template <typename T, typename Handle>
 void withParsed(httplib::Response &res, Parsed<T> parsed, Handle handle)
 {
     if (auto *errors = std::get_if<FieldErrors>(&parsed)) {
@@ -155,13 +155,20 @@ void handleResetPassword(AuthService &service, const httplib::Request &req, http
 std::string reasonFor(int status)
 {
     switch (status) {
-    case 400: return "Hibás kérés.";
-    case 404: return "Nincs ilyen végpont.";
-    case 405: return "Nem engedélyezett metódus.";
-    case 411: return "A kérés törzsének hosszát meg kell adni.";
-    case 413: return "A kérés törzse túl nagy.";
-    case 415: return "Nem támogatott tartalomtípus.";
-    default: return status >= 500 ? "Belső hiba." : "Hibás kérés.";
+    case 400:
+        return "Hibás kérés.";
+    case 404:
+        return "Nincs ilyen végpont.";
+    case 405:
+        return "Nem engedélyezett metódus.";
+    case 411:
+        return "A kérés törzsének hosszát meg kell adni.";
+    case 413:
+        return "A kérés törzse túl nagy.";
+    case 415:
+        return "Nem támogatott tartalomtípus.";
+    default:
+        return status >= 500 ? "Belső hiba." : "Hibás kérés.";
     }
 }
 
@@ -196,13 +203,12 @@ void installRoutes(httplib::Server &server, AuthService &service, int port, std:
 
     // Answers the library produces itself (unknown path, oversized body, …) get a JSON
     // "detail" too. A 401 stays empty on purpose.
-    server.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request &, httplib::Response &res) {
-            if (res.status == 401 || !res.body.empty() || res.has_header("Connection"))
-                return httplib::Server::HandlerResponse::Unhandled;
-            replyDetail(res, res.status, reasonFor(res.status));
-            return httplib::Server::HandlerResponse::Handled;
-        }));
+    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
+        if (res.status == 401 || !res.body.empty() || res.has_header("Connection"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        replyDetail(res, res.status, reasonFor(res.status));
+        return httplib::Server::HandlerResponse::Handled;
+    }));
     server.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr error) {
         // The message is logged without the request, which may hold a password.
         try {
@@ -215,9 +221,8 @@ void installRoutes(httplib::Server &server, AuthService &service, int port, std:
         }
         replyDetail(res, 500, reasonFor(500));
     });
-    server.set_logger([](const httplib::Request &req, const httplib::Response &res) {
-        printErrorLine(requestLogLine(req, res));
-    });
+    server.set_logger(
+        [](const httplib::Request &req, const httplib::Response &res) { printErrorLine(requestLogLine(req, res)); });
 }
 
 } // namespace ostrevin::dev_backend

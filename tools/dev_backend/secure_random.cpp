@@ -17,9 +17,6 @@ std::vector<unsigned char> randomBytes(std::size_t count)
     return bytes;
 }
 
-std::string randomUrlToken(std::size_t bytes)
-{
-    return encodeBase64Url(randomBytes(bytes));
-}
+std::string randomUrlToken(std::size_t bytes) { return encodeBase64Url(randomBytes(bytes)); }
 
 } // namespace ostrevin::dev_backend

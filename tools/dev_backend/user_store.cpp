@@ -39,10 +39,7 @@ UserRecord recordFromJson(const Json &item)
 
 } // namespace
 
-UserStore::UserStore(std::optional<std::filesystem::path> file)
-    : m_file(std::move(file))
-{
-}
+UserStore::UserStore(std::optional<std::filesystem::path> file) : m_file(std::move(file)) {}
 
 void UserStore::load()
 {

@@ -9,7 +9,7 @@
 namespace ostrevin::dev_backend {
 
 struct UserRecord {
-    std::string email;        // as registered
+    std::string email; // as registered
     std::string fullName;
     std::string passwordHash; // see password_hash.h; never the password itself
     bool confirmed = false;

@@ -64,7 +64,8 @@ void ProviderContainer::addDependent(const ProviderBase *dependency, const Provi
 }
 
 std::weak_ptr<std::function<void()>>
-ProviderContainer::addListener(const ProviderBase &provider, std::function<void(const std::any *, const std::any &)> listener)
+ProviderContainer::addListener(const ProviderBase &provider,
+                               std::function<void(const std::any *, const std::any &)> listener)
 {
     const int id = m_nextListenerId++;
     m_entries.at(&provider)->listeners.emplace(id, std::make_shared<decltype(listener)>(std::move(listener)));

@@ -225,7 +225,8 @@ template <typename P, typename F>
 void Ref::listen(const P &provider, F callback, bool fireImmediately)
 {
     // A factory's subscription lasts as long as the provider that made it.
-    auto subscription = std::make_shared<Subscription>(m_container.listen(provider, std::move(callback), fireImmediately));
+    auto subscription = std::make_shared<Subscription>(
+        m_container.listen(provider, std::move(callback), fireImmediately));
     onDispose([subscription] { subscription->reset(); });
 }
 

@@ -58,7 +58,9 @@ public:
     using Value = typename N::State;
     using Factory = std::function<std::shared_ptr<N>()>;
 
-    NotifierProvider(std::string name, Factory factory) : ProviderBase(std::move(name)), m_factory(std::move(factory)) {}
+    NotifierProvider(std::string name, Factory factory) : ProviderBase(std::move(name)), m_factory(std::move(factory))
+    {
+    }
     std::shared_ptr<N> create() const { return m_factory(); }
 
 private:

@@ -15,10 +15,7 @@ struct ClientCore {
 } // namespace detail
 
 namespace {
-bool isSuccess(int status)
-{
-    return status >= 200 && status <= 299;
-}
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
 // One request from the first request hook to the last error hook. It owns its share
 // of the client's core, so the client may be destroyed while it runs.
@@ -53,10 +50,7 @@ QCoro::Task<HttpResponse> exchange(std::shared_ptr<const detail::ClientCore> cor
 }
 } // namespace
 
-QString defaultBaseUrl()
-{
-    return QString::fromUtf8(OSTREVIN_API_BASE_URL);
-}
+QString defaultBaseUrl() { return QString::fromUtf8(OSTREVIN_API_BASE_URL); }
 
 ApiClient::ApiClient(BaseOptions options) : m_core(std::make_shared<detail::ClientCore>())
 {
@@ -74,20 +68,14 @@ ApiClient::ApiClient(BaseOptions options) : m_core(std::make_shared<detail::Clie
     m_core->chain.append(std::make_shared<ContentTypeStep>());
 }
 
-const BaseOptions &ApiClient::options() const
-{
-    return m_core->options;
-}
+const BaseOptions &ApiClient::options() const { return m_core->options; }
 
 void ApiClient::addInterceptor(std::shared_ptr<Interceptor> interceptor)
 {
     m_core->chain.append(std::move(interceptor));
 }
 
-Interceptors ApiClient::interceptors() const
-{
-    return m_core->chain;
-}
+Interceptors ApiClient::interceptors() const { return m_core->chain; }
 
 QCoro::Task<HttpResponse> ApiClient::fetch(HttpRequest request) const
 {

@@ -76,7 +76,8 @@ std::optional<ApiException::FieldErrors> fieldErrorsOf(const Json &body)
 } // namespace
 
 ApiException::ApiException(QString message, std::optional<int> statusCode, std::optional<FieldErrors> errors)
-    : message(std::move(message)), statusCode(statusCode), errors(std::move(errors)), m_what(this->message.toStdString())
+    : message(std::move(message)), statusCode(statusCode), errors(std::move(errors)),
+      m_what(this->message.toStdString())
 {
 }
 

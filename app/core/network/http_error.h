@@ -38,8 +38,8 @@ public:
     HttpErrorKind kind;
     HttpRequest request;
     std::optional<HttpResponse> response;
-    QString detail;            // what went wrong, for diagnostics
-    std::exception_ptr cause;  // the failure inside a hook, when that ended the request
+    QString detail;           // what went wrong, for diagnostics
+    std::exception_ptr cause; // the failure inside a hook, when that ended the request
 
 private:
     std::string m_what;

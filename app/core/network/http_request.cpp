@@ -12,10 +12,7 @@ qsizetype indexOf(const HeaderMap &headers, QStringView name)
 }
 } // namespace
 
-bool HttpRequest::hasHeader(QStringView name) const
-{
-    return indexOf(headers, name) >= 0;
-}
+bool HttpRequest::hasHeader(QStringView name) const { return indexOf(headers, name) >= 0; }
 
 QString HttpRequest::header(QStringView name) const
 {

@@ -11,7 +11,8 @@ using Fallback = std::function<Outcome(std::exception_ptr)>;
 // Lets a hook run on by itself and decides in its place should it fail or end
 // without deciding, so that no request stays pending because of a hook.
 template <typename Outcome>
-QCoro::Task<> supervise(QCoro::Task<> hook, std::shared_ptr<detail::HandlerState<Outcome>> state, Fallback<Outcome> fallback)
+QCoro::Task<> supervise(QCoro::Task<> hook, std::shared_ptr<detail::HandlerState<Outcome>> state,
+                        Fallback<Outcome> fallback)
 {
     std::exception_ptr failure;
     try {

@@ -97,8 +97,9 @@ TransportResult responseOf(const QNetworkReply &reply, QByteArray body, const Ht
     } catch (const Json::parse_error &e) {
         // The kind and the place only: the reader's own message quotes the text it
         // read, which may be a piece of a token.
-        return HttpError(HttpErrorKind::unknown, request, std::nullopt,
-                         QStringLiteral("the answer is not valid JSON (error %1 at byte %2)").arg(e.id).arg(qulonglong(e.byte)));
+        return HttpError(
+            HttpErrorKind::unknown, request, std::nullopt,
+            QStringLiteral("the answer is not valid JSON (error %1 at byte %2)").arg(e.id).arg(qulonglong(e.byte)));
     }
     return response;
 }
@@ -138,16 +139,15 @@ QCoro::Task<TransportResult> NetworkTransport::send(std::shared_ptr<NetworkTrans
         // Never sent: a line break in a value would add headers or requests of its own.
         co_return HttpError(HttpErrorKind::unknown, request, std::nullopt,
                             QStringLiteral("the header %1 holds a control character").arg(*unsafe));
-    const QDeadlineTimer deadline = transport->m_totalTimeout.count() > 0
-        ? QDeadlineTimer(transport->m_totalTimeout)
-        : QDeadlineTimer(QDeadlineTimer::Forever);
+    const QDeadlineTimer deadline = transport->m_totalTimeout.count() > 0 ? QDeadlineTimer(transport->m_totalTimeout)
+                                                                          : QDeadlineTimer(QDeadlineTimer::Forever);
     const QByteArray body = request.body ? QByteArray::fromStdString(request.body->dump()) : QByteArray();
     QUrl url(transport->m_baseUrl + request.path);
     for (int hop = 0;; ++hop) {
         const std::unique_ptr<QNetworkReply, LaterDeleter> reply(
             transport->manager().sendCustomRequest(networkRequestFor(url, request), request.method, body));
-        const auto *timeouts = new ReplyTimeouts(reply.get(), transport->m_connectTimeout,
-                                                 transport->m_receiveTimeout, deadline);
+        const auto *timeouts = new ReplyTimeouts(reply.get(), transport->m_connectTimeout, transport->m_receiveTimeout,
+                                                 deadline);
         auto *answer = new AnswerBody(reply.get(), kMaxAnswerBytes);
         if (!reply->isFinished())
             co_await qCoro(reply.get(), &QNetworkReply::finished);

@@ -25,8 +25,8 @@ using TransportResult = std::variant<HttpResponse, HttpError>;
 // fails: every failure comes back as an HttpError.
 class NetworkTransport {
 public:
-    NetworkTransport(QString baseUrl, std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
-                     std::chrono::milliseconds totalTimeout = {});
+    NetworkTransport(QString baseUrl, std::chrono::milliseconds connectTimeout,
+                     std::chrono::milliseconds receiveTimeout, std::chrono::milliseconds totalTimeout = {});
     ~NetworkTransport();
     NetworkTransport(const NetworkTransport &) = delete;
     NetworkTransport &operator=(const NetworkTransport &) = delete;

@@ -55,10 +55,7 @@ ReplyTimeouts::ReplyTimeouts(QNetworkReply *reply, std::chrono::milliseconds con
     });
 }
 
-void ReplyTimeouts::connectionOpened()
-{
-    m_connect.stop();
-}
+void ReplyTimeouts::connectionOpened() { m_connect.stop(); }
 
 void ReplyTimeouts::bytesArrived()
 {

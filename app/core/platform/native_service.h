@@ -14,7 +14,9 @@ namespace ostrevin {
 class NativeServiceError : public std::runtime_error {
 public:
     NativeServiceError(QString code, const QString &message)
-        : std::runtime_error(message.toStdString()), m_code(std::move(code)) {}
+        : std::runtime_error(message.toStdString()), m_code(std::move(code))
+    {
+    }
     const QString &code() const { return m_code; }
 
 private:

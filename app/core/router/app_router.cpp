@@ -22,8 +22,8 @@ QString AppRouter::initialLocation(const QString &platformRoute)
 {
     const Location parsed = Location::parse(platformRoute);
     const QString location = parsed.query.isEmpty() && !platformRoute.contains(QLatin1Char('?'))
-                                 ? parsed.path
-                                 : parsed.path + QLatin1Char('?') + parsed.query;
+        ? parsed.path
+        : parsed.path + QLatin1Char('?') + parsed.query;
     return location == QStringLiteral("/") ? QStringLiteral("/login") : location;
 }
 
@@ -36,7 +36,9 @@ PageEntry AppRouter::entryFor(const QString &location)
     const Location parsed = Location::parse(location);
     const auto route = matchRoute(parsed.path);
     if (!route)
-        return {location, parsed.path, QStringLiteral("NotFoundPage.qml"),
+        return {location,
+                parsed.path,
+                QStringLiteral("NotFoundPage.qml"),
                 {{QStringLiteral("errorText"), QStringLiteral("no routes for location: %1").arg(location)}}};
     QVariantMap properties;
     if (route->path == QStringLiteral("/verify-email"))
@@ -72,10 +74,7 @@ void AppRouter::refresh()
         navigate(*redirect, Mode::go);
 }
 
-QString AppRouter::pageUrl(int index) const
-{
-    return QStringLiteral("qrc:/Ostrevin/") + m_stack.value(index).page;
-}
+QString AppRouter::pageUrl(int index) const { return QStringLiteral("qrc:/Ostrevin/") + m_stack.value(index).page; }
 
 QVariantMap AppRouter::pageProperties(int index) const { return m_stack.value(index).properties; }
 
@@ -83,8 +82,8 @@ const di::Provider<std::shared_ptr<AppRouter>> routerProvider("routerProvider", 
     auto status = std::make_shared<StatusSignal>();
     ref.onDispose([status] { status->disconnect(); });
     ref.listen(
-        authControllerProvider,
-        [status](const AuthStatePtr *, const AuthStatePtr &next) { status->set(next->status); }, true);
+        authControllerProvider, [status](const AuthStatePtr *, const AuthStatePtr &next) { status->set(next->status); },
+        true);
     auto router = std::make_shared<AppRouter>(status.get(), Binding::context().initialRoute);
     // The status signal lives exactly as long as the router that follows it.
     return std::shared_ptr<AppRouter>(router.get(), [router, status](AppRouter *) mutable {

@@ -69,46 +69,50 @@ AppTheme AppTheme::light()
         .colorScheme = scheme,
         .pageBackground = QColor::fromRgba(pageSurface),
         .textTheme = text,
-        .inputDecoration = {
-            .fill = Qt::white,
-            .padding = 16,
-            .radius = 12,
-            .idle = {QColor::fromRgba(0xFFE3E7F0), 1.0},
-            .focused = {QColor::fromRgba(brand), 1.6},
-            .error = {QColor::fromRgba(alert), 1.0},
-            .focusedError = {QColor::fromRgba(alert), 1.6},
-        },
-        .filledButton = {
-            .background = QColor::fromRgba(brand),
-            .foreground = Qt::white,
-            .overlay = Qt::white,
-            .hoverOpacity = 0.08,
-            .focusOpacity = 0.10,
-            .pressOpacity = 0.10,
-            .radius = 12,
-            .minHeight = 52,
-            .label = {fonts::plusJakartaSans, 16, 600, 0, 0, Qt::white},
-            .disabledBackground = disabledBackground,
-            .disabledForeground = disabledForeground,
-        },
+        .inputDecoration =
+            {
+                .fill = Qt::white,
+                .padding = 16,
+                .radius = 12,
+                .idle = {QColor::fromRgba(0xFFE3E7F0), 1.0},
+                .focused = {QColor::fromRgba(brand), 1.6},
+                .error = {QColor::fromRgba(alert), 1.0},
+                .focusedError = {QColor::fromRgba(alert), 1.6},
+            },
+        .filledButton =
+            {
+                .background = QColor::fromRgba(brand),
+                .foreground = Qt::white,
+                .overlay = Qt::white,
+                .hoverOpacity = 0.08,
+                .focusOpacity = 0.10,
+                .pressOpacity = 0.10,
+                .radius = 12,
+                .minHeight = 52,
+                .label = {fonts::plusJakartaSans, 16, 600, 0, 0, Qt::white},
+                .disabledBackground = disabledBackground,
+                .disabledForeground = disabledForeground,
+            },
         // Material 3's text button: label-large text, primary-coloured overlay.
-        .textButton = {
-            .background = Qt::transparent,
-            .foreground = QColor::fromRgba(brand),
-            .overlay = QColor::fromRgba(brand),
-            .hoverOpacity = 0.08,
-            .focusOpacity = 0.10,
-            .pressOpacity = 0.10,
-            .radius = 20,
-            .minHeight = 40,
-            .label = [&] {
-                TextStyle label = text.labelLarge;
-                label.color = QColor::fromRgba(brand);
-                return label;
-            }(),
-            .disabledBackground = Qt::transparent,
-            .disabledForeground = disabledForeground,
-        },
+        .textButton =
+            {
+                .background = Qt::transparent,
+                .foreground = QColor::fromRgba(brand),
+                .overlay = QColor::fromRgba(brand),
+                .hoverOpacity = 0.08,
+                .focusOpacity = 0.10,
+                .pressOpacity = 0.10,
+                .radius = 20,
+                .minHeight = 40,
+                .label =
+                    [&] {
+                        TextStyle label = text.labelLarge;
+                        label.color = QColor::fromRgba(brand);
+                        return label;
+                    }(),
+                .disabledBackground = Qt::transparent,
+                .disabledForeground = disabledForeground,
+            },
     };
 }
 

@@ -43,8 +43,10 @@ std::pair<qreal, qreal> arcAt(qint64 playTime)
     qreal tail = t / totalDuration * constantRotationDegrees + tailOffsetDegrees;
     qreal head = t / totalDuration * constantRotationDegrees;
     for (std::size_t cycle = 0; cycle < expandDelays.size(); ++cycle) {
-        head += fastOutSlowIn.valueForProgress(fractionIn(t, expandDelays[cycle], expandDuration)) * extraDegreesPerCycle;
-        tail += fastOutSlowIn.valueForProgress(fractionIn(t, collapseDelays[cycle], collapseDuration)) * extraDegreesPerCycle;
+        head += fastOutSlowIn.valueForProgress(fractionIn(t, expandDelays[cycle], expandDuration))
+            * extraDegreesPerCycle;
+        tail += fastOutSlowIn.valueForProgress(fractionIn(t, collapseDelays[cycle], collapseDuration))
+            * extraDegreesPerCycle;
     }
     return {tail, head};
 }
@@ -52,8 +54,7 @@ std::pair<qreal, qreal> arcAt(qint64 playTime)
 } // namespace
 
 Spinner::Spinner(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
-    , m_color(QColor::fromRgba(AppTheme::light().colorScheme.primary))
+    : QQuickPaintedItem(parent), m_color(QColor::fromRgba(AppTheme::light().colorScheme.primary))
 {
     setImplicitSize(36, 36);
     setAntialiasing(true);

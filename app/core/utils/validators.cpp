@@ -12,8 +12,8 @@ namespace {
 bool isTrimmedSpace(char16_t c)
 {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
-        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
-        || c == 0x3000 || c == 0xFEFF;
+        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000
+        || c == 0xFEFF;
 }
 
 } // namespace
@@ -35,7 +35,8 @@ const QRegularExpression &Validators::emailPattern()
     // ASCII letters, digits, "_" and "-" each ending in a dot, and a last such label of
     // at least two characters. The ASCII classes are spelled out because \w takes
     // other letters too, and \z ends the text where $ would also accept a final line end.
-    static const QRegularExpression regex(QStringLiteral(R"(^[A-Za-z0-9_.\-+]+@([A-Za-z0-9_\-]+\.)+[A-Za-z0-9_\-]{2,}\z)"));
+    static const QRegularExpression regex(
+        QStringLiteral(R"(^[A-Za-z0-9_.\-+]+@([A-Za-z0-9_\-]+\.)+[A-Za-z0-9_\-]{2,}\z)"));
     return regex;
 }
 

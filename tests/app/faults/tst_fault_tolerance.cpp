@@ -113,16 +113,24 @@ private slots:
         test::LoopbackServer server, elsewhere;
         QString origin = server.origin();
         switch (replyKind) {
-        case 0: origin = QString("http://127.0.0.1:%1").arg(test::LoopbackServer::closedPort()); break;
-        case 1: server.enqueue(ScriptedReply::silent()); break;
-        case 2: server.enqueue(ScriptedReply::pauseMidBody("{\"access_token\":\"abcdefgh\"}", 10)); break;
+        case 0:
+            origin = QString("http://127.0.0.1:%1").arg(test::LoopbackServer::closedPort());
+            break;
+        case 1:
+            server.enqueue(ScriptedReply::silent());
+            break;
+        case 2:
+            server.enqueue(ScriptedReply::pauseMidBody("{\"access_token\":\"abcdefgh\"}", 10));
+            break;
         case 3: {
             auto reply = ScriptedReply::pauseMidBody("{\"access_token\":\"abcdefgh\"}", 10);
             reply.mode = ScriptedReply::Mode::resetMidBody;
             server.enqueue(reply);
             break;
         }
-        case 4: server.enqueue(ScriptedReply::json(200, "{\"access_token\":\"\xff\xfe\"}")); break;
+        case 4:
+            server.enqueue(ScriptedReply::json(200, "{\"access_token\":\"\xff\xfe\"}"));
+            break;
         case 5: {
             // Another port of 127.0.0.1 is another origin, and it listens: followed, the
             // request would reach it (and its empty answer would not end in a notice).

@@ -51,7 +51,8 @@ private slots:
         test::AppHarness app(test::AppHarness::backendAt(server.origin()));
         if (signedIn) {
             app.platform.store.insert("access_token", kToken);
-            app.platform.store.insert("auth_user", R"({"id":"7","full_name":"Kovács Anna","email":"anna@pelda.hu","avatarUrl":null})");
+            app.platform.store.insert(
+                "auth_user", R"({"id":"7","full_name":"Kovács Anna","email":"anna@pelda.hu","avatarUrl":null})");
         }
         QVERIFY(app.start());
         QVERIFY(app.waitForLocation(signedIn ? "/" : "/login"));

@@ -60,9 +60,6 @@ QCoro::Task<> AuthController::logout()
         self->setState(AuthState::unauthenticatedState());
 }
 
-std::shared_ptr<AuthRepository> AuthController::repository() const
-{
-    return ref().read(authRepositoryProvider);
-}
+std::shared_ptr<AuthRepository> AuthController::repository() const { return ref().read(authRepositoryProvider); }
 
 } // namespace ostrevin

@@ -4,8 +4,7 @@
 
 namespace ostrevin {
 
-AuthState::AuthState(Key, AuthStatus status, std::shared_ptr<const User> user)
-    : status(status), user(std::move(user))
+AuthState::AuthState(Key, AuthStatus status, std::shared_ptr<const User> user) : status(status), user(std::move(user))
 {
 }
 

@@ -29,10 +29,7 @@ const di::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider("auth
 });
 
 namespace {
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
+std::string utf8(const QString &text) { return text.toStdString(); }
 
 // The device facts that sign-in and registration send in their bodies.
 Json deviceType(const HeaderMap &headers)
@@ -83,8 +80,8 @@ QString tokenFrom(const HttpResponse &response)
     if (!token)
         throw Json::type_error::create(302, "the sign-in answer holds no access token", nullptr);
     if (!token->is_string())
-        throw Json::type_error::create(302, std::string("the access token must be a string, but is ") + token->type_name(),
-                                       nullptr);
+        throw Json::type_error::create(
+            302, std::string("the access token must be a string, but is ") + token->type_name(), nullptr);
     return QString::fromStdString(token->get<std::string>());
 }
 
@@ -194,9 +191,6 @@ QCoro::Task<> AuthRepository::logout()
     co_await storage->clear();
 }
 
-bool AuthRepository::_isExpired(const QString &token) const
-{
-    return isTokenExpired(token, m_clock());
-}
+bool AuthRepository::_isExpired(const QString &token) const { return isTokenExpired(token, m_clock()); }
 
 } // namespace ostrevin

@@ -21,8 +21,8 @@ void HomeScreenState::componentComplete()
     if (!scope)
         return;
     m_subscription = scope->container().listen(
-        authControllerProvider, [this](const AuthStatePtr *, const AuthStatePtr &next) { setGreeting(greetingFor(next)); },
-        true);
+        authControllerProvider,
+        [this](const AuthStatePtr *, const AuthStatePtr &next) { setGreeting(greetingFor(next)); }, true);
 }
 
 void HomeScreenState::setGreeting(const QString &greeting)

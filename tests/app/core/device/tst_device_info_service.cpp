@@ -33,15 +33,21 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "MacBookPro18,3" << "MacBookPro18,3";
+        QTest::newRow("plain") << "MacBookPro18,3"
+                               << "MacBookPro18,3";
         QTest::newRow("en dash and accent") << QString::fromUtf8("Mac – Pró") << "Mac  Pr";
         QTest::newRow("accent inside a word closes up") << QString::fromUtf8("Pérda") << "Prda";
-        QTest::newRow("blanks tabs line feeds") << " \t\n \r " << "unknown";
-        QTest::newRow("empty") << "" << "unknown";
-        QTest::newRow("inner blanks kept") << "  a   b  " << "a   b";
+        QTest::newRow("blanks tabs line feeds") << " \t\n \r "
+                                                << "unknown";
+        QTest::newRow("empty") << ""
+                               << "unknown";
+        QTest::newRow("inner blanks kept") << "  a   b  "
+                                           << "a   b";
         QTest::newRow("DEL and emoji dropped") << QString::fromUtf8("x\x7Fy😀") << "xy";
-        QTest::newRow("tilde and blank are the bounds") << "~ !" << "~ !";
-        QTest::newRow("empty release") << "macOS " << "macOS";
+        QTest::newRow("tilde and blank are the bounds") << "~ !"
+                                                        << "~ !";
+        QTest::newRow("empty release") << "macOS "
+                                       << "macOS";
     }
 
     void asciiSanitiser()
@@ -67,7 +73,8 @@ private slots:
     {
         test::FakePlatform platform;
         const HeaderMap first = headersOf(platform);
-        QCOMPARE(keys(first), QStringList({"X-Device-Platform", "X-Device-Model", "X-OS-Version", "X-App-Version", "X-Device-Id"}));
+        QCOMPARE(keys(first),
+                 QStringList({"X-Device-Platform", "X-Device-Model", "X-OS-Version", "X-App-Version", "X-Device-Id"}));
         QCOMPARE(headerValue(first, u"X-Device-Platform"), QString("macos"));
         QCOMPARE(headerValue(first, u"X-Device-Model"), QString("MacBookPro18,3"));
         QCOMPARE(headerValue(first, u"X-OS-Version"), QString("macOS 14.5"));
@@ -137,13 +144,17 @@ private slots:
         QTest::addColumn<QStringList>("expected"); // platform, model, os, app version
         const QVariantMap facts{{"platform", "macos"}, {"osName", "macOS"}, {"release", "14.5"}, {"model", "M"}};
         const QVariantMap version{{"version", "1.4.0"}, {"buildNumber", "12"}};
-        QTest::newRow("facts fail") << true << false << facts << version << QStringList{"unknown", "unknown", "unknown", "1.4.0+12"};
-        QTest::newRow("version fails") << false << true << facts << version << QStringList{"macos", "M", "macOS 14.5", "unknown"};
+        QTest::newRow("facts fail") << true << false << facts << version
+                                    << QStringList{"unknown", "unknown", "unknown", "1.4.0+12"};
+        QTest::newRow("version fails") << false << true << facts << version
+                                       << QStringList{"macos", "M", "macOS 14.5", "unknown"};
         QTest::newRow("no build number") << false << false << facts << QVariantMap{{"version", "2.0.1"}}
                                          << QStringList{"macos", "M", "macOS 14.5", "2.0.1+"};
-        QTest::newRow("no version at all") << false << false << facts << QVariantMap{} << QStringList{"macos", "M", "macOS 14.5", "+"};
-        QTest::newRow("empty release") << false << false << QVariantMap{{"platform", "macos"}, {"osName", "macOS"}, {"release", ""}, {"model", ""}}
-                                       << version << QStringList{"macos", "unknown", "macOS", "1.4.0+12"};
+        QTest::newRow("no version at all")
+            << false << false << facts << QVariantMap{} << QStringList{"macos", "M", "macOS 14.5", "+"};
+        QTest::newRow("empty release")
+            << false << false << QVariantMap{{"platform", "macos"}, {"osName", "macOS"}, {"release", ""}, {"model", ""}}
+            << version << QStringList{"macos", "unknown", "macOS", "1.4.0+12"};
     }
 
     void sourcesFallBackSeparately()

@@ -105,7 +105,8 @@ private slots:
             container.read(deviceHeadersProvider);
             QFAIL("expected a failure");
         } catch (const UnimplementedError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QString("A deviceHeadersProvider-t a main()-ben override-olni kell."));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QString("A deviceHeadersProvider-t a main()-ben override-olni kell."));
         }
         ProviderContainer overridden({deviceHeadersProvider.overrideWithValue(HeaderMap{{"X-Device-Id", "x"}})});
         QCOMPARE(overridden.read(deviceHeadersProvider).size(), 1);
@@ -127,7 +128,7 @@ private slots:
         auto notifier = container.readNotifier(counterProvider);
         auto five = std::make_shared<const int>(5);
         notifier->set(five);
-        notifier->set(five); // same object: nobody is told
+        notifier->set(five);                           // same object: nobody is told
         notifier->set(std::make_shared<const int>(5)); // equal value, different object
         QCOMPARE(calls.size(), size_t(3));
         QCOMPARE(calls[1], std::make_pair(true, 5));

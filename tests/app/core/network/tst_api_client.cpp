@@ -256,8 +256,9 @@ private slots:
         Rig rig(300ms);
         rig.storeCredentials();
         if (refused)
-            rig.client = createApiClient(rig.storage, kDeviceHeaders,
-                                         Endpoint{QString("http://127.0.0.1:%1").arg(LoopbackServer::closedPort()), 5s, 300ms});
+            rig.client = createApiClient(
+                rig.storage, kDeviceHeaders,
+                Endpoint{QString("http://127.0.0.1:%1").arg(LoopbackServer::closedPort()), 5s, 300ms});
         // Qt resends a request whose connection dropped before any answer, so every
         // attempt meets the same server.
         rig.server.fallback = script;
@@ -299,8 +300,8 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("decoded"); // "json:<dump>", "text:<text>" or "none"
-        QTest::newRow("application/json") << QByteArray("application/json") << QByteArray(R"({"a":[1,2.5,"x"]})")
-                                          << R"(json:{"a":[1,2.5,"x"]})";
+        QTest::newRow("application/json")
+            << QByteArray("application/json") << QByteArray(R"({"a":[1,2.5,"x"]})") << R"(json:{"a":[1,2.5,"x"]})";
         QTest::newRow("with charset") << QByteArray("application/json; charset=utf-8") << QByteArray("[true]")
                                       << "json:[true]";
         QTest::newRow("text/json") << QByteArray("text/json") << QByteArray("42") << "json:42";
@@ -311,8 +312,11 @@ private slots:
         QTest::newRow("plain text") << QByteArray("text/plain") << QByteArray(R"({"a":1})") << R"(text:{"a":1})";
         QTest::newRow("no content type") << QByteArray() << QByteArray("hello") << "text:hello";
         QTest::newRow("jsonx is not JSON") << QByteArray("application/jsonx") << QByteArray("[1]") << "text:[1]";
-        QTest::newRow("malformed UTF-8 replaced") << QByteArray("text/plain") << QByteArray("a\xff" "b")
-                                                  << QString::fromUtf8("text:a\xEF\xBF\xBD" "b");
+        QTest::newRow("malformed UTF-8 replaced") << QByteArray("text/plain")
+                                                  << QByteArray("a\xff"
+                                                                "b")
+                                                  << QString::fromUtf8("text:a\xEF\xBF\xBD"
+                                                                       "b");
         QTest::newRow("empty text") << QByteArray("text/html") << QByteArray() << "text:";
     }
 
@@ -543,7 +547,8 @@ private slots:
         // (40 pieces, 6 s) is not within the deadline.
         Rig rig;
         rig.client = createApiClient(rig.storage, kDeviceHeaders, Endpoint{rig.server.origin(), 5s, 1s, 2s});
-        rig.server.enqueue(ScriptedReply::trickle(QByteArray("{\"access_token\":\"") + QByteArray(60, 'a') + "\"}", 40, 150));
+        rig.server.enqueue(
+            ScriptedReply::trickle(QByteArray("{\"access_token\":\"") + QByteArray(60, 'a') + "\"}", 40, 150));
         const auto error = test::failureOf<HttpError>(rig.post());
         QCOMPARE(error.kind, HttpErrorKind::receiveTimeout);
         QVERIFY(!error.response);

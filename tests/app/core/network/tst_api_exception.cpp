@@ -45,10 +45,11 @@ private slots:
         row("receive time-out", K::receiveTimeout, -1, json, kNoAnswer, kTimeout, -1);
         row("bad certificate", K::badCertificate, -1, json, kNoAnswer, "Érvénytelen szervertanúsítvány.", -1);
         row("cancel", K::cancel, -1, json, kNoAnswer, "A kérés megszakadt.", -1);
-        row("fixed sentence ignores an answer", K::receiveTimeout, 500, json,
-            R"({"detail":"x","errors":{"a":"b"}})", kTimeout, -1);
+        row("fixed sentence ignores an answer", K::receiveTimeout, 500, json, R"({"detail":"x","errors":{"a":"b"}})",
+            kTimeout, -1);
 
-        row("detail text", K::badResponse, 400, json, R"({"detail":"Rossz kérés.","message":"m"})", "Rossz kérés.", 400);
+        row("detail text", K::badResponse, 400, json, R"({"detail":"Rossz kérés.","message":"m"})", "Rossz kérés.",
+            400);
         row("empty detail text", K::badResponse, 400, json, R"({"detail":"","message":"m"})", "", 400);
         row("detail list of msg objects", K::badResponse, 422, json,
             R"({"detail":[{"loc":["body"],"msg":"first"},{"msg":"second"}]})", "first\nsecond", 422);
@@ -56,20 +57,23 @@ private slots:
             R"({"detail":[{"loc":["body","email"],"type":"missing"}]})", "{loc: [body, email], type: missing}", 422);
         row("detail items of other kinds", K::badResponse, 422, json,
             R"({"detail":["plain",5,{"msg":null,"x":true},{"msg":12}]})", "plain\n5\n{msg: null, x: true}\n12", 422);
-        row("empty detail list falls to message", K::badResponse, 400, json,
-            R"({"detail":[],"message":"Üzenet"})", "Üzenet", 400);
-        row("detail of another type falls to message", K::badResponse, 400, json,
-            R"({"detail":{"a":1},"message":"m"})", "m", 400);
+        row("empty detail list falls to message", K::badResponse, 400, json, R"({"detail":[],"message":"Üzenet"})",
+            "Üzenet", 400);
+        row("detail of another type falls to message", K::badResponse, 400, json, R"({"detail":{"a":1},"message":"m"})",
+            "m", 400);
         row("only error", K::badResponse, 400, json, R"({"error":"Hiba"})", "Hiba", 400);
-        row("null message falls to error", K::badResponse, 400, json, R"({"message":null,"error":"Hiba"})", "Hiba", 400);
-        row("message of another type", K::badResponse, 400, json, R"({"message":{"k":[1,null]}})", "{k: [1, null]}", 400);
+        row("null message falls to error", K::badResponse, 400, json, R"({"message":null,"error":"Hiba"})", "Hiba",
+            400);
+        row("message of another type", K::badResponse, 400, json, R"({"message":{"k":[1,null]}})", "{k: [1, null]}",
+            400);
         row("fraction as the writer prints it", K::badResponse, 400, json, R"({"message":2.50})", "2.5", 400);
         row("no message keys", K::badResponse, 400, json, R"({"other":1})", kUnknown, 400);
 
         row("401 empty body", K::badResponse, 401, json, "", kWrong, 401);
         row("401 plain text", K::badResponse, 401, text, "Unauthorized", kWrong, 401);
         row("401 object without message keys", K::badResponse, 401, json, R"({"code":7})", kWrong, 401);
-        row("401 with detail", K::badResponse, 401, json, R"({"detail":"Lejárt munkamenet."})", "Lejárt munkamenet.", 401);
+        row("401 with detail", K::badResponse, 401, json, R"({"detail":"Lejárt munkamenet."})", "Lejárt munkamenet.",
+            401);
         row("401 whose message is the fallback", K::badResponse, 401, json, R"({"message":"Ismeretlen hiba történt."})",
             kWrong, 401);
         row("500 plain text", K::badResponse, 500, text, "Internal Server Error", kUnknown, 500);
@@ -126,14 +130,22 @@ private slots:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("text");
-        QTest::newRow("text") << "\"a \\\"b\\\"\"" << "a \"b\"";
-        QTest::newRow("integer") << "-42" << "-42";
-        QTest::newRow("big unsigned") << "18446744073709551615" << "18446744073709551615";
-        QTest::newRow("fraction") << "0.1" << "0.1";
-        QTest::newRow("exponent") << "1e100" << "1e+100";
-        QTest::newRow("literals") << "[true,false,null]" << "[true, false, null]";
-        QTest::newRow("nested") << R"({"a":{"b":[]},"c":"d"})" << "{a: {b: []}, c: d}";
-        QTest::newRow("empty object") << "{}" << "{}";
+        QTest::newRow("text") << "\"a \\\"b\\\"\""
+                              << "a \"b\"";
+        QTest::newRow("integer") << "-42"
+                                 << "-42";
+        QTest::newRow("big unsigned") << "18446744073709551615"
+                                      << "18446744073709551615";
+        QTest::newRow("fraction") << "0.1"
+                                  << "0.1";
+        QTest::newRow("exponent") << "1e100"
+                                  << "1e+100";
+        QTest::newRow("literals") << "[true,false,null]"
+                                  << "[true, false, null]";
+        QTest::newRow("nested") << R"({"a":{"b":[]},"c":"d"})"
+                                << "{a: {b: []}, c: d}";
+        QTest::newRow("empty object") << "{}"
+                                      << "{}";
     }
 
     void textForms()

@@ -16,8 +16,8 @@ private slots:
     void statusesAreJudgedByTheirCode_data()
     {
         QTest::addColumn<int>("status");
-        for (int status : {300, 400, 401, 402, 403, 404, 405, 406, 408, 409, 410, 413, 415, 418, 422, 429, 451,
-                           500, 501, 502, 503, 504, 599})
+        for (int status : {300, 400, 401, 402, 403, 404, 405, 406, 408, 409, 410, 413,
+                           415, 418, 422, 429, 451, 500, 501, 502, 503, 504, 599})
             QTest::addRow("%d", status) << status;
     }
 

@@ -26,8 +26,10 @@ struct Rig {
     {
         platform.install();
         platform.store.insert("device_id", kDeviceId);
-        const HeaderMap headers{{"X-Device-Platform", "macos"}, {"X-Device-Model", "Test"},
-                                {"X-OS-Version", "macOS 14.5"}, {"X-App-Version", "1.4.0+12"},
+        const HeaderMap headers{{"X-Device-Platform", "macos"},
+                                {"X-Device-Model", "Test"},
+                                {"X-OS-Version", "macOS 14.5"},
+                                {"X-App-Version", "1.4.0+12"},
                                 {"X-Device-Id", kDeviceId}};
         repository = std::make_shared<AuthRepository>(
             createApiClient(storage, headers, Endpoint{server.origin(), 5s, 5s}), storage);

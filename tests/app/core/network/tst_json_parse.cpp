@@ -41,7 +41,7 @@ bool refusedAsParseError(const std::function<void()> &parse)
 QString tokenWithPayload(const std::string &payload)
 {
     const QByteArray encoded = QByteArray::fromStdString(payload).toBase64(QByteArray::Base64UrlEncoding
-                                                                             | QByteArray::OmitTrailingEquals);
+                                                                           | QByteArray::OmitTrailingEquals);
     return QString("eyJhbGciOiJIUzI1NiJ9.") + QString::fromLatin1(encoded) + QString(".c2ln");
 }
 } // namespace
@@ -56,7 +56,8 @@ private slots:
         QTest::newRow("member order") << QByteArray(R"({"z":1,"a":2,"m":{"y":[],"b":{}}})");
         QTest::newRow("repeated key: first place, last value") << QByteArray(R"({"a":1,"b":2,"a":3})");
         QTest::newRow("repeated key inside") << QByteArray(R"({"o":{"x":1,"x":{"y":2}},"o":[{"k":1,"k":2}]})");
-        QTest::newRow("scalars") << QByteArray(R"([null,true,false,0,-1,18446744073709551615,2.5e-3,"\u00e1\ud83d\ude00"])");
+        QTest::newRow("scalars") << QByteArray(
+            R"([null,true,false,0,-1,18446744073709551615,2.5e-3,"\u00e1\ud83d\ude00"])");
         QTest::newRow("empty containers") << QByteArray(R"({"":{},"l":[[],[{}]]})");
         QTest::newRow("top-level text") << QByteArray(R"("only text")");
         QTest::newRow("NUL inside a text") << QByteArray(R"({"detail":"a\u0000b"})");
@@ -158,7 +159,8 @@ private slots:
     void aDeepErrorBodyIsAnUnknownFailure()
     {
         test::LoopbackServer server;
-        server.enqueue(test::ScriptedReply::json(400, QByteArray::fromStdString(R"({"detail":)" + nested(kHostile) + "}")));
+        server.enqueue(
+            test::ScriptedReply::json(400, QByteArray::fromStdString(R"({"detail":)" + nested(kHostile) + "}")));
         BaseOptions options;
         options.endpoint.baseUrl = server.origin();
         const ApiClient client(options);

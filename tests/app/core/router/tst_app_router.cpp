@@ -27,19 +27,26 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected"); // empty: stay
         const QStringList flow{"/login", "/register", "/forgot-password", "/verify-email"};
-        QTest::newRow("unknown splash") << AuthStatus::unknown << "/splash" << "";
+        QTest::newRow("unknown splash") << AuthStatus::unknown << "/splash"
+                                        << "";
         for (const QString &path : flow + QStringList{"/", "/nowhere"})
             QTest::addRow("unknown %s", qPrintable(path)) << AuthStatus::unknown << path << "/splash";
-        QTest::newRow("signed out splash") << AuthStatus::unauthenticated << "/splash" << "/login";
+        QTest::newRow("signed out splash") << AuthStatus::unauthenticated << "/splash"
+                                           << "/login";
         for (const QString &path : flow)
             QTest::addRow("signed out %s", qPrintable(path)) << AuthStatus::unauthenticated << path << "";
-        QTest::newRow("signed out home") << AuthStatus::unauthenticated << "/" << "/login";
-        QTest::newRow("signed out other") << AuthStatus::unauthenticated << "/nowhere" << "/login";
-        QTest::newRow("signed in splash") << AuthStatus::authenticated << "/splash" << "/";
+        QTest::newRow("signed out home") << AuthStatus::unauthenticated << "/"
+                                         << "/login";
+        QTest::newRow("signed out other") << AuthStatus::unauthenticated << "/nowhere"
+                                          << "/login";
+        QTest::newRow("signed in splash") << AuthStatus::authenticated << "/splash"
+                                          << "/";
         for (const QString &path : flow)
             QTest::addRow("signed in %s", qPrintable(path)) << AuthStatus::authenticated << path << "/";
-        QTest::newRow("signed in home") << AuthStatus::authenticated << "/" << "";
-        QTest::newRow("signed in other") << AuthStatus::authenticated << "/nowhere" << "";
+        QTest::newRow("signed in home") << AuthStatus::authenticated << "/"
+                                        << "";
+        QTest::newRow("signed in other") << AuthStatus::authenticated << "/nowhere"
+                                         << "";
     }
 
     void guardTable()
@@ -54,10 +61,14 @@ private slots:
     {
         QTest::addColumn<QString>("platformRoute");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("default route") << "/" << "/login";
-        QTest::newRow("empty") << "" << "/login";
-        QTest::newRow("empty path with query") << "?a=1" << "/?a=1";
-        QTest::newRow("other") << "/register" << "/register";
+        QTest::newRow("default route") << "/"
+                                       << "/login";
+        QTest::newRow("empty") << ""
+                               << "/login";
+        QTest::newRow("empty path with query") << "?a=1"
+                                               << "/?a=1";
+        QTest::newRow("other") << "/register"
+                               << "/register";
     }
 
     void initialLocation()
@@ -148,13 +159,18 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("at sign") << "a@b.hu" << "a%40b.hu";
-        QTest::newRow("plus") << "a+b@c.hu" << "a%2Bb%40c.hu";
-        QTest::newRow("blank") << "a b" << "a%20b";
+        QTest::newRow("at sign") << "a@b.hu"
+                                 << "a%40b.hu";
+        QTest::newRow("plus") << "a+b@c.hu"
+                              << "a%2Bb%40c.hu";
+        QTest::newRow("blank") << "a b"
+                               << "a%20b";
         QTest::newRow("accented") << QString::fromUtf8("é") << "%C3%A9";
         QTest::newRow("emoji") << QString::fromUtf8("😀") << "%F0%9F%98%80";
-        QTest::newRow("kept marks") << "-_.!~*'()" << "-_.!~*'()";
-        QTest::newRow("reserved") << "/?&=#%" << "%2F%3F%26%3D%23%25";
+        QTest::newRow("kept marks") << "-_.!~*'()"
+                                    << "-_.!~*'()";
+        QTest::newRow("reserved") << "/?&=#%"
+                                  << "%2F%3F%26%3D%23%25";
     }
 
     void percentEncoding()

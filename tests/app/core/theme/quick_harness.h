@@ -39,8 +39,9 @@ public:
     std::unique_ptr<QQuickWindow> show(const QByteArray &body, QSize size = {420, 640})
     {
         const QByteArray source = "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Layouts\nimport Ostrevin\n"
-                                  "Window {\n width: " + QByteArray::number(size.width())
-            + "; height: " + QByteArray::number(size.height()) + "\n" + body + "\n}\n";
+                                  "Window {\n width: "
+            + QByteArray::number(size.width()) + "; height: " + QByteArray::number(size.height()) + "\n" + body
+            + "\n}\n";
         QQmlComponent component(&m_engine);
         component.setData(source, QUrl(QStringLiteral("qrc:/TestWindow.qml")));
         std::unique_ptr<QObject> object(component.create());

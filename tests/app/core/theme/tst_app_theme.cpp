@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QGlyphRun>
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
@@ -33,13 +33,13 @@ QRgb argb(const QJsonValue &hex) { return hex.toString().toUInt(nullptr, 16); }
 const TextStyle &styleNamed(const TextTheme &theme, const QString &name)
 {
     static const QHash<QString, const TextStyle TextTheme::*> byName{
-        {u"displayLarge"_qs, &TextTheme::displayLarge},   {u"displayMedium"_qs, &TextTheme::displayMedium},
-        {u"displaySmall"_qs, &TextTheme::displaySmall},   {u"headlineLarge"_qs, &TextTheme::headlineLarge},
+        {u"displayLarge"_qs, &TextTheme::displayLarge},     {u"displayMedium"_qs, &TextTheme::displayMedium},
+        {u"displaySmall"_qs, &TextTheme::displaySmall},     {u"headlineLarge"_qs, &TextTheme::headlineLarge},
         {u"headlineMedium"_qs, &TextTheme::headlineMedium}, {u"headlineSmall"_qs, &TextTheme::headlineSmall},
-        {u"titleLarge"_qs, &TextTheme::titleLarge},       {u"titleMedium"_qs, &TextTheme::titleMedium},
-        {u"titleSmall"_qs, &TextTheme::titleSmall},       {u"bodyLarge"_qs, &TextTheme::bodyLarge},
-        {u"bodyMedium"_qs, &TextTheme::bodyMedium},       {u"bodySmall"_qs, &TextTheme::bodySmall},
-        {u"labelLarge"_qs, &TextTheme::labelLarge},       {u"labelMedium"_qs, &TextTheme::labelMedium},
+        {u"titleLarge"_qs, &TextTheme::titleLarge},         {u"titleMedium"_qs, &TextTheme::titleMedium},
+        {u"titleSmall"_qs, &TextTheme::titleSmall},         {u"bodyLarge"_qs, &TextTheme::bodyLarge},
+        {u"bodyMedium"_qs, &TextTheme::bodyMedium},         {u"bodySmall"_qs, &TextTheme::bodySmall},
+        {u"labelLarge"_qs, &TextTheme::labelLarge},         {u"labelMedium"_qs, &TextTheme::labelMedium},
         {u"labelSmall"_qs, &TextTheme::labelSmall},
     };
     return theme.*byName.value(name);
@@ -110,7 +110,8 @@ void TestAppTheme::lightSchemeReplacesThreeRoles_data()
 {
     QTest::addColumn<QRgb>("expected");
     QTest::addColumn<QRgb>("actual");
-    const QHash<QString, QRgb> replaced{{u"primary"_qs, 0xFF4F5BD5}, {u"surface"_qs, 0xFFF7F8FC}, {u"error"_qs, 0xFFE5484D}};
+    const QHash<QString, QRgb> replaced{
+        {u"primary"_qs, 0xFF4F5BD5}, {u"surface"_qs, 0xFFF7F8FC}, {u"error"_qs, 0xFFE5484D}};
     const QJsonObject roles = generatorRoles();
     const AppTheme theme = AppTheme::light();
     for (const tokens::ColorRole &role : tokens::colorRoles) {
@@ -269,8 +270,8 @@ void TestAppTheme::iconsDrawAsOneGlyph_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("rounded");
-    for (const char *name : {"mail", "lock", "person", "visibility", "visibility_off", "logout", "mark_email_read",
-                             "mark_email_unread"})
+    for (const char *name :
+         {"mail", "lock", "person", "visibility", "visibility_off", "logout", "mark_email_read", "mark_email_unread"})
         QTest::newRow(name) << QString::fromLatin1(name) << false;
     QTest::newRow("bolt (rounded)") << u"bolt"_qs << true;
     QTest::newRow("check (rounded)") << u"check"_qs << true;
@@ -303,8 +304,8 @@ void TestAppTheme::qmlSingleton_data()
     const AppTheme theme = AppTheme::light();
     QTest::newRow("primary") << u"Theme.primary"_qs << QVariant(QColor::fromRgba(theme.colorScheme.primary));
     QTest::newRow("error") << u"Theme.error"_qs << QVariant(QColor::fromRgba(theme.colorScheme.error));
-    QTest::newRow("every role by name")
-        << u"Theme.colors.surfaceContainerHighest"_qs << QVariant(QColor::fromRgba(theme.colorScheme.surfaceContainerHighest));
+    QTest::newRow("every role by name") << u"Theme.colors.surfaceContainerHighest"_qs
+                                        << QVariant(QColor::fromRgba(theme.colorScheme.surfaceContainerHighest));
     QTest::newRow("page background") << u"Theme.pageBackground"_qs << QVariant(theme.pageBackground);
     QTest::newRow("display small family") << u"Theme.displaySmall.family"_qs << QVariant(u"Sora"_qs);
     QTest::newRow("display small size") << u"Theme.displaySmall.pixelSize"_qs << QVariant(30);
@@ -330,8 +331,9 @@ void TestAppTheme::qmlSingleton()
 
     QTest::failOnWarning(QRegularExpression(u".*"_qs));
     QQmlComponent component(&m_quick->engine());
-    component.setData(("import QtQuick\nimport Ostrevin\nQtObject { property var result: " + expression + " }").toUtf8(),
-                      QUrl(u"qrc:/ThemeProbe.qml"_qs));
+    component.setData(
+        ("import QtQuick\nimport Ostrevin\nQtObject { property var result: " + expression + " }").toUtf8(),
+        QUrl(u"qrc:/ThemeProbe.qml"_qs));
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     QVariant result = object->property("result");
@@ -346,7 +348,8 @@ void TestAppTheme::missingFontsFallBack()
     const auto restore = qScopeGuard([] { FontRegistry::registerShippedFonts(test::shippedFontsDir()); });
 
     const AppTheme theme = AppTheme::light();
-    for (const TextStyle *style : {&theme.textTheme.bodyLarge, &theme.textTheme.displaySmall, &theme.filledButton.label}) {
+    for (const TextStyle *style :
+         {&theme.textTheme.bodyLarge, &theme.textTheme.displaySmall, &theme.filledButton.label}) {
         const QFontInfo info(style->font());
         QVERIFY(!info.family().isEmpty());
         QVERIFY(info.family() != u"Plus Jakarta Sans"_qs && info.family() != u"Sora"_qs);

@@ -19,7 +19,8 @@ class FrameCounter {
 public:
     explicit FrameCounter(QQuickWindow *window)
     {
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++m_frames; }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [this] { ++m_frames; }, Qt::DirectConnection);
     }
     int frames() const { return m_frames; }
     void reset() { m_frames = 0; }
@@ -66,10 +67,7 @@ private:
     std::unique_ptr<test::QuickHarness> m_quick;
 };
 
-void TestSpinner::initTestCase()
-{
-    m_quick = std::make_unique<test::QuickHarness>();
-}
+void TestSpinner::initTestCase() { m_quick = std::make_unique<test::QuickHarness>(); }
 
 void TestSpinner::drawsNothingWhenIdle_data()
 {

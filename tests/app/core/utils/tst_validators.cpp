@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-
 using namespace ostrevin;
 
 using MaybeText = std::optional<QString>;
@@ -79,13 +78,15 @@ void TestValidators::email_data()
     QTest::newRow("accent in last group") << some(u"anna@example.hú") << MaybeText(emailInvalid);
     QTest::newRow("non-ASCII digits") << some(u"anna@example.\u0661\u0662") << MaybeText(emailInvalid);
     QTest::newRow("emoji") << some(u"anna\U0001F600@example.com") << MaybeText(emailInvalid);
-    QTest::newRow("broken UTF-16") << MaybeText(u"anna"_qs + QChar(0xD800) + u"@example.com"_qs) << MaybeText(emailInvalid);
+    QTest::newRow("broken UTF-16") << MaybeText(u"anna"_qs + QChar(0xD800) + u"@example.com"_qs)
+                                   << MaybeText(emailInvalid);
     QTest::newRow("no dot after @") << some(u"anna@localhost") << MaybeText(emailInvalid);
     QTest::newRow("no @") << some(u"anna.example.com") << MaybeText(emailInvalid);
     QTest::newRow("two @") << some(u"anna@kovacs@example.com") << MaybeText(emailInvalid);
     QTest::newRow("nothing before @") << some(u"@example.com") << MaybeText(emailInvalid);
     QTest::newRow("empty group") << some(u"anna@example..com") << MaybeText(emailInvalid);
-    QTest::newRow("two addresses on two lines") << some(u"anna@example.com\nbela@example.com") << MaybeText(emailInvalid);
+    QTest::newRow("two addresses on two lines")
+        << some(u"anna@example.com\nbela@example.com") << MaybeText(emailInvalid);
 }
 
 void TestValidators::email()

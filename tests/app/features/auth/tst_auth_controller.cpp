@@ -59,7 +59,8 @@ struct Run {
             apiClientProvider.overrideWithValue(client),
         });
         subscription = container->listen(
-            authControllerProvider, [this](const AuthStatePtr *, const AuthStatePtr &next) { states.append(next); }, true);
+            authControllerProvider, [this](const AuthStatePtr *, const AuthStatePtr &next) { states.append(next); },
+            true);
     }
 
     std::shared_ptr<AuthController> controller() { return container->readNotifier(authControllerProvider); }
@@ -123,25 +124,27 @@ private slots:
         QTest::addColumn<QStringList>("keysAfter");
         QTest::addColumn<QByteArray>("reported"); // printed to stderr, empty: nothing
         const QStringList all{"access_token", "auth_user", "device_id"};
-        QTest::newRow("first start") << "-" << "-" << false << AuthStatus::unauthenticated << QStringList{"device_id"}
+        QTest::newRow("first start") << "-"
+                                     << "-" << false << AuthStatus::unauthenticated << QStringList{"device_id"}
                                      << QByteArray();
         QTest::newRow("valid sign-in") << tokenExpiringIn(3600) << kRecord << false << AuthStatus::authenticated << all
                                        << QByteArray();
         QTest::newRow("expired token") << tokenExpiringIn(-5) << kRecord << false << AuthStatus::unauthenticated
                                        << QStringList{"device_id"} << QByteArray();
-        QTest::newRow("damaged record") << tokenExpiringIn(3600) << "{oops" << false << AuthStatus::unauthenticated << all
-                                        << QByteArray("parse_error");
+        QTest::newRow("damaged record") << tokenExpiringIn(3600) << "{oops" << false << AuthStatus::unauthenticated
+                                        << all << QByteArray("parse_error");
         // The reader's own message would quote the last thing read: the e-mail, the name.
         QTest::newRow("damaged record with personal data")
             << tokenExpiringIn(3600) << "{\"id\":\"u-7\",\"full_name\":\"Kiss Anna\",\"email\":\"anna@exam" << false
             << AuthStatus::unauthenticated << all << QByteArray("parse_error");
         QTest::newRow("damaged record, bad byte in the name")
-            << tokenExpiringIn(3600) << QString("{\"id\":\"u-7\",\"full_name\":\"Kiss Anna") + QChar(0x1) + "\"}" << false
-            << AuthStatus::unauthenticated << all << QByteArray("parse_error");
+            << tokenExpiringIn(3600) << QString("{\"id\":\"u-7\",\"full_name\":\"Kiss Anna") + QChar(0x1) + "\"}"
+            << false << AuthStatus::unauthenticated << all << QByteArray("parse_error");
         QTest::newRow("record of the wrong shape") << tokenExpiringIn(3600) << R"({"email":[]})" << false
                                                    << AuthStatus::unauthenticated << all << QByteArray("type_error");
-        QTest::newRow("store refuses to read") << tokenExpiringIn(3600) << kRecord << true << AuthStatus::unauthenticated
-                                               << all << QByteArray("NativeServiceError");
+        QTest::newRow("store refuses to read")
+            << tokenExpiringIn(3600) << kRecord << true << AuthStatus::unauthenticated << all
+            << QByteArray("NativeServiceError");
     }
 
     void restoreAtStart()
@@ -309,7 +312,8 @@ private slots:
             container.read(apiClientProvider);
             QFAIL("the client was made without the header map");
         } catch (const UnimplementedError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QString("A deviceHeadersProvider-t a main()-ben override-olni kell."));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QString("A deviceHeadersProvider-t a main()-ben override-olni kell."));
         }
         QVERIFY_THROWS_EXCEPTION(UnimplementedError, container.read(authRepositoryProvider));
 

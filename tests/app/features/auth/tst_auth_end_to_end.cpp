@@ -43,7 +43,8 @@ struct Run {
             apiClientProvider.overrideWithValue(createApiClient(storage, headers, Endpoint{origin})),
         });
         subscription = container->listen(
-            authControllerProvider, [this](const AuthStatePtr *, const AuthStatePtr &next) { states.append(next); }, true);
+            authControllerProvider, [this](const AuthStatePtr *, const AuthStatePtr &next) { states.append(next); },
+            true);
     }
 
     AuthStatePtr state() const { return container->read(authControllerProvider); }
@@ -54,10 +55,7 @@ struct Run {
     QList<AuthStatePtr> states;
 };
 
-std::optional<QString> keychainValue(const QString &key)
-{
-    return test::await(SecureStore().read(key));
-}
+std::optional<QString> keychainValue(const QString &key) { return test::await(SecureStore().read(key)); }
 } // namespace
 
 class TstAuthEndToEnd : public QObject {
@@ -75,7 +73,8 @@ private slots:
 #endif
         SecureStorePlugin::registerWith(PluginRegistrar("SecureStorePlugin", &messenger));
         messenger.setHandler("ostrevin/device_facts", [](const MethodCall &, MethodReply reply) {
-            reply.success(QVariantMap{{"platform", "linux"}, {"osName", "Linux"}, {"release", "12"}, {"model", "Test"}});
+            reply.success(
+                QVariantMap{{"platform", "linux"}, {"osName", "Linux"}, {"release", "12"}, {"model", "Test"}});
         });
         messenger.setHandler("ostrevin/app_version", [](const MethodCall &, MethodReply reply) {
             reply.success(QVariantMap{{"version", "1.0.0"}, {"buildNumber", "1"}});
@@ -126,7 +125,8 @@ private slots:
         const std::optional<QString> token = keychainValue("access_token");
         QVERIFY(token && token->count('.') == 2);
         QCOMPARE(keychainValue("auth_user"),
-                 std::optional<QString>(R"({"id":"e2e.anna@example.hu","full_name":"","email":"e2e.anna@example.hu","avatarUrl":null})"));
+                 std::optional<QString>(
+                     R"({"id":"e2e.anna@example.hu","full_name":"","email":"e2e.anna@example.hu","avatarUrl":null})"));
         first.reset();
 
         // The next start restores the sign-in from the keychain.

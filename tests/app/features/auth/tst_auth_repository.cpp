@@ -27,8 +27,8 @@ const QByteArray kDeviceType = R"({"platform":"macos","model":"MacBookPro18,3","
                                R"("app_version":"1.4.0+12","device_id":"0123456789abcdef0123456789abcdef"})";
 
 const HeaderMap kStartupHeaders{
-    {"X-Device-Platform", "macos"},   {"X-Device-Model", "Startup model"}, {"X-OS-Version", "macOS 14.5"},
-    {"X-App-Version", "1.4.0+12"}, {"X-Device-Id", kDeviceId},
+    {"X-Device-Platform", "macos"}, {"X-Device-Model", "Startup model"}, {"X-OS-Version", "macOS 14.5"},
+    {"X-App-Version", "1.4.0+12"},  {"X-Device-Id", kDeviceId},
 };
 
 // 2024-05-01 12:00:00 UTC, a fixed "now" for expiry decisions.
@@ -95,8 +95,9 @@ private slots:
         const auto &request = rig.lastRequest();
         QCOMPARE(request.path, QByteArray("/auth/login"));
         QVERIFY(!request.hasHeader("Authorization"));
-        QCOMPARE(request.body, R"({"email":"anna@example.hu","password":")" + kPassword.toUtf8() + R"(","device_type":)"
-                                   + kDeviceType + "}");
+        QCOMPARE(request.body,
+                 R"({"email":"anna@example.hu","password":")" + kPassword.toUtf8() + R"(","device_type":)" + kDeviceType
+                     + "}");
         // The headers are the map of start-up; the body's facts are computed afresh.
         QCOMPARE(request.header("X-Device-Model"), QByteArray("Startup model"));
     }
@@ -109,7 +110,8 @@ private slots:
         const QByteArray json = "application/json";
         QTest::newRow("access_token") << json << QByteArray(R"({"access_token":"a"})") << "a";
         QTest::newRow("accessToken only") << json << QByteArray(R"({"accessToken":"b"})") << "b";
-        QTest::newRow("both: access_token wins") << json << QByteArray(R"({"accessToken":"b","access_token":"a"})") << "a";
+        QTest::newRow("both: access_token wins")
+            << json << QByteArray(R"({"accessToken":"b","access_token":"a"})") << "a";
         QTest::newRow("null access_token") << json << QByteArray(R"({"access_token":null,"accessToken":"b"})") << "b";
         QTest::newRow("numeric access_token") << json << QByteArray(R"({"access_token":5,"accessToken":"b"})") << "";
         QTest::newRow("no token") << json << QByteArray(R"({"token":"c"})") << "";
@@ -150,8 +152,9 @@ private slots:
     void anUnreachableBackendIsAnApiException()
     {
         Rig rig;
-        const auto client = createApiClient(rig.storage, kStartupHeaders,
-                                            Endpoint{QString("http://127.0.0.1:%1").arg(test::LoopbackServer::closedPort())});
+        const auto client = createApiClient(
+            rig.storage, kStartupHeaders,
+            Endpoint{QString("http://127.0.0.1:%1").arg(test::LoopbackServer::closedPort())});
         const auto repository = std::make_shared<AuthRepository>(client, rig.storage);
         QCOMPARE(test::failureOf<ApiException>(repository->login(kEmail, kPassword)).message,
                  QString("Nem sikerült elérni a szervert."));
@@ -182,16 +185,18 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("expected");
         const QByteArray json = "application/json";
-        QTest::newRow("the backend's answer") << json << QByteArray(R"({"email":"anna@example.hu","full_name":"Kiss A."})")
-                                              << "anna@example.hu|Kiss A.|anna@example.hu";
-        QTest::newRow("a different e-mail") << json << QByteArray(R"({"email":"ANNA@example.hu"})")
-                                            << "anna@example.hu|Kiss Anna|ANNA@example.hu";
+        QTest::newRow("the backend's answer")
+            << json << QByteArray(R"({"email":"anna@example.hu","full_name":"Kiss A."})")
+            << "anna@example.hu|Kiss A.|anna@example.hu";
+        QTest::newRow("a different e-mail")
+            << json << QByteArray(R"({"email":"ANNA@example.hu"})") << "anna@example.hu|Kiss Anna|ANNA@example.hu";
         QTest::newRow("nulls fall back") << json << QByteArray(R"({"email":null,"full_name":null,"access_token":"x"})")
                                          << "anna@example.hu|Kiss Anna|anna@example.hu";
         QTest::newRow("no body") << json << QByteArray() << "anna@example.hu|Kiss Anna|anna@example.hu";
         QTest::newRow("text body") << QByteArray("text/plain") << QByteArray("Created")
                                    << "anna@example.hu|Kiss Anna|anna@example.hu";
-        QTest::newRow("list body") << json << QByteArray(R"([{"email":"x"}])") << "anna@example.hu|Kiss Anna|anna@example.hu";
+        QTest::newRow("list body") << json << QByteArray(R"([{"email":"x"}])")
+                                   << "anna@example.hu|Kiss Anna|anna@example.hu";
         QTest::newRow("numeric full_name") << json << QByteArray(R"({"full_name":1})") << "type error";
         QTest::newRow("list e-mail") << json << QByteArray(R"({"email":["x"]})") << "type error";
     }
@@ -212,8 +217,9 @@ private slots:
         }
         const auto &request = rig.lastRequest();
         QCOMPARE(request.path, QByteArray("/auth/register"));
-        QCOMPARE(request.body, R"({"email":"anna@example.hu","full_name":"Kiss Anna","password":")" + kPassword.toUtf8()
-                                   + R"(","device_type":)" + kDeviceType + "}");
+        QCOMPARE(request.body,
+                 R"({"email":"anna@example.hu","full_name":"Kiss Anna","password":")" + kPassword.toUtf8()
+                     + R"(","device_type":)" + kDeviceType + "}");
         QCOMPARE(rig.platform.store.keys(), QStringList{"device_id"}); // registration stores nothing
     }
 
@@ -289,8 +295,8 @@ private slots:
     // stored token and record -> what the restore yields and what stays stored
     void restore_data()
     {
-        QTest::addColumn<QString>("token");  // "-": none stored
-        QTest::addColumn<QString>("record"); // "-": none stored
+        QTest::addColumn<QString>("token");   // "-": none stored
+        QTest::addColumn<QString>("record");  // "-": none stored
         QTest::addColumn<QString>("outcome"); // a user's e-mail, "absent", "parse error" or "type error"
         QTest::addColumn<QStringList>("keysAfter");
         const QString valid = tokenExpiringAt(kNow + 3600);
@@ -298,15 +304,21 @@ private slots:
         const QString named = R"({"id":7,"full_name":"Kiss Anna","email":"anna@example.hu","avatarUrl":null})";
         const QStringList all{"access_token", "auth_user", "device_id"};
         const QStringList onlyDevice{"device_id"};
-        QTest::newRow("empty store") << "-" << "-" << "absent" << onlyDevice;
+        QTest::newRow("empty store") << "-"
+                                     << "-"
+                                     << "absent" << onlyDevice;
         QTest::newRow("record without token") << "-" << kRecord << "absent" << onlyDevice;
-        QTest::newRow("token without record") << valid << "-" << "absent" << QStringList{"access_token", "device_id"};
+        QTest::newRow("token without record") << valid << "-"
+                                              << "absent" << QStringList{"access_token", "device_id"};
         QTest::newRow("valid token and record") << valid << named << "anna@example.hu" << all;
         QTest::newRow("token of two pieces") << "a.b" << named << "anna@example.hu" << all;
         QTest::newRow("expired token") << expired << named << "absent" << onlyDevice;
-        QTest::newRow("damaged record") << valid << "{not json" << "parse error" << all;
-        QTest::newRow("record a list") << valid << "[]" << "type error" << all;
-        QTest::newRow("record with a numeric e-mail") << valid << R"({"email":1})" << "type error" << all;
+        QTest::newRow("damaged record") << valid << "{not json"
+                                        << "parse error" << all;
+        QTest::newRow("record a list") << valid << "[]"
+                                       << "type error" << all;
+        QTest::newRow("record with a numeric e-mail") << valid << R"({"email":1})"
+                                                      << "type error" << all;
     }
 
     void restore()

@@ -24,8 +24,9 @@ private slots:
         QTest::addColumn<QString>("greeting");
         QTest::newRow("full name") << R"({"id":"7","full_name":"Kovács Anna","email":"anna@pelda.hu","avatarUrl":null})"
                                    << QString::fromUtf8("Szia, Kovács Anna! 👋");
-        QTest::newRow("empty full name") << R"({"id":"anna@pelda.hu","full_name":"","email":"anna@pelda.hu","avatarUrl":null})"
-                                         << QString::fromUtf8("Szia, anna@pelda.hu! 👋");
+        QTest::newRow("empty full name")
+            << R"({"id":"anna@pelda.hu","full_name":"","email":"anna@pelda.hu","avatarUrl":null})"
+            << QString::fromUtf8("Szia, anna@pelda.hu! 👋");
     }
 
     void aStoredSignInOpensHomeWithoutARequest()

@@ -15,10 +15,7 @@ const Json *present(const Json &object, const char *key)
 }
 
 // A present member that must be a JSON string; get<> raises the type_error otherwise.
-QString stringOf(const Json &value)
-{
-    return QString::fromStdString(value.get<std::string>());
-}
+QString stringOf(const Json &value) { return QString::fromStdString(value.get<std::string>()); }
 } // namespace
 
 User::User(QString id, QString fullName, QString email, std::optional<QString> avatarUrl)
@@ -60,9 +57,6 @@ std::shared_ptr<const User> User::fromJson(const Json &object)
     return std::make_shared<const User>(std::move(id), std::move(fullName), std::move(email), std::move(avatarUrl));
 }
 
-QString User::displayName() const
-{
-    return fullName.isEmpty() ? email : fullName;
-}
+QString User::displayName() const { return fullName.isEmpty() ? email : fullName; }
 
 } // namespace ostrevin

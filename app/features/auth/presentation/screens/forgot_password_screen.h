@@ -25,7 +25,6 @@ public:
     bool sent() const { return m_sent; }
     QString trimmedEmail() const;
 
-
 signals:
     void emailChanged();
     void errorsChanged();

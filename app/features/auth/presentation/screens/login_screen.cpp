@@ -20,7 +20,9 @@ QCoro::Task<> LoginScreenState::_submit()
     const QString email = Validators::trim(m_email);
     const QString password = m_password; // sent exactly as typed
     // Success needs no step of the screen's own: the route guard shows home.
-    std::function<QCoro::Task<>()> request = [controller, email, password] { return controller->login(email, password); };
+    std::function<QCoro::Task<>()> request = [controller, email, password] {
+        return controller->login(email, password);
+    };
     co_await runRequest(std::move(request));
 }
 

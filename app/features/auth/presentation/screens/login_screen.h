@@ -22,7 +22,6 @@ public:
     QString emailError() const { return m_emailError; }
     QString passwordError() const { return m_passwordError; }
 
-
 signals:
     void emailChanged();
     void passwordChanged();
@@ -33,7 +32,6 @@ protected:
     QCoro::Task<> _submit() override;
 
 private:
-
     QString m_email, m_password, m_emailError, m_passwordError;
 };
 

@@ -16,7 +16,7 @@ bool RegisterScreenState::validate()
     m_confirmationError = Validators::confirmPassword(m_confirmation, m_password).value_or(QString());
     emit errorsChanged();
     return m_fullNameError.isEmpty() && m_emailError.isEmpty() && m_passwordError.isEmpty()
-           && m_confirmationError.isEmpty();
+        && m_confirmationError.isEmpty();
 }
 
 QString RegisterScreenState::verificationLocation(const QString &email)

@@ -29,7 +29,6 @@ public:
     QString passwordError() const { return m_passwordError; }
     QString confirmationError() const { return m_confirmationError; }
 
-
     // "/verify-email" with the address, trimmed and percent-encoded, as its query value.
     static QString verificationLocation(const QString &email);
 
@@ -47,7 +46,6 @@ protected:
     QCoro::Task<> _submit() override;
 
 private:
-
     QString m_fullName, m_email, m_password, m_confirmation;
     QString m_fullNameError, m_emailError, m_passwordError, m_confirmationError;
 };

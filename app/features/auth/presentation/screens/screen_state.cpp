@@ -64,7 +64,7 @@ QCoro::Task<bool> ScreenState::runRequest(std::function<QCoro::Task<>()> request
     }
     if (unhandled)
         std::rethrow_exception(unhandled);
-    co_return succeeded && self;
+    co_return succeeded &&self;
 }
 
 } // namespace ostrevin

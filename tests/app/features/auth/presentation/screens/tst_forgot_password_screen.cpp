@@ -103,8 +103,9 @@ private slots:
     void tabWalksFromTheFieldDown()
     {
         QVERIFY(emailField()->hasActiveFocus());
-        QCOMPARE(app->tabStops(3), (QStringList{QString::fromUtf8("Visszaállító link küldése"),
-                                                QString::fromUtf8("Vissza a bejelentkezéshez"), "Email"}));
+        QCOMPARE(app->tabStops(3),
+                 (QStringList{QString::fromUtf8("Visszaállító link küldése"),
+                              QString::fromUtf8("Vissza a bejelentkezéshez"), "Email"}));
     }
 
     void theFormsControlsAreStretchedToTheColumn()

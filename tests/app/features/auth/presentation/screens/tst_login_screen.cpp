@@ -205,9 +205,15 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("both invalid") << "" << "" << "emailField";
-        QTest::newRow("e-mail invalid") << "anna@" << "titkos-jelszo" << "emailField";
-        QTest::newRow("password short") << "anna@pelda.hu" << "rovid" << "passwordField";
+        QTest::newRow("both invalid") << ""
+                                      << ""
+                                      << "emailField";
+        QTest::newRow("e-mail invalid") << "anna@"
+                                        << "titkos-jelszo"
+                                        << "emailField";
+        QTest::newRow("password short") << "anna@pelda.hu"
+                                        << "rovid"
+                                        << "passwordField";
     }
 
     void anInvalidSubmitFocusesTheFirstInvalidField()
@@ -300,8 +306,9 @@ private slots:
                     break;
                 }
         }
-        QCOMPARE(order, (QStringList{"passwordField", "visibilityToggle", "forgotPasswordButton", "loginButton",
-                                     "registerButton", "emailField"}));
+        QCOMPARE(order,
+                 (QStringList{"passwordField", "visibilityToggle", "forgotPasswordButton", "loginButton",
+                              "registerButton", "emailField"}));
     }
 };
 

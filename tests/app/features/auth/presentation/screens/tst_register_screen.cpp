@@ -139,8 +139,9 @@ private slots:
 
         QCOMPARE(app->tabStops(8),
                  (QStringList{"Email", QString::fromUtf8("Jelszó"), QString::fromUtf8("Jelszó megjelenítése"),
-                              QString::fromUtf8("Jelszó megerősítése"), QString::fromUtf8("Jelszó megerősítése megjelenítése"),
-                              QString::fromUtf8("Regisztráció"), "Jelentkezz be", QString::fromUtf8("Teljes név")}));
+                              QString::fromUtf8("Jelszó megerősítése"),
+                              QString::fromUtf8("Jelszó megerősítése megjelenítése"), QString::fromUtf8("Regisztráció"),
+                              "Jelentkezz be", QString::fromUtf8("Teljes név")}));
     }
 
     void invalidFormsShowTheirMessagesAndSendNothing_data()

@@ -47,8 +47,10 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("shown");
         QTest::newRow("no query value") << "/verify-email" << QString::fromUtf8("a megadott email címed");
-        QTest::newRow("encoded at and plus") << "/verify-email?email=anna%2Btest%40pelda.hu" << "anna+test@pelda.hu";
-        QTest::newRow("blanks kept") << "/verify-email?email=%20anna%40pelda.hu%20" << " anna@pelda.hu ";
+        QTest::newRow("encoded at and plus") << "/verify-email?email=anna%2Btest%40pelda.hu"
+                                             << "anna+test@pelda.hu";
+        QTest::newRow("blanks kept") << "/verify-email?email=%20anna%40pelda.hu%20"
+                                     << " anna@pelda.hu ";
     }
 
     void showsTheAddressAsReceived()
@@ -73,8 +75,8 @@ private slots:
     {
         QVERIFY(open("/verify-email?email=anna%40pelda.hu"));
         QVERIFY(app->item("continueButton")->hasActiveFocus());
-        QCOMPARE(app->tabStops(2), (QStringList{QString::fromUtf8("Email újraküldése"),
-                                                QString::fromUtf8("Tovább a bejelentkezéshez")}));
+        QCOMPARE(app->tabStops(2),
+                 (QStringList{QString::fromUtf8("Email újraküldése"), QString::fromUtf8("Tovább a bejelentkezéshez")}));
     }
 
     void continueGoesToSignInAlone()

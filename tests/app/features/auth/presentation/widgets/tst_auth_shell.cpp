@@ -16,14 +16,16 @@ QByteArray shell(int fields)
 {
     QByteArray content;
     for (int i = 0; i < fields; ++i)
-        content += "AuthTextField { objectName: \"field" + QByteArray::number(i) + "\"; label: \"Mező\"; hint: \"x\" }\n";
+        content += "AuthTextField { objectName: \"field" + QByteArray::number(i)
+            + "\"; label: \"Mező\"; hint: \"x\" }\n";
     return R"(
         AuthShell {
             objectName: "shell"
             anchors.fill: parent
             title: "Üdv újra!"
             subtitle: "Jelentkezz be a fiókodba a folytatáshoz."
-            )" + content + R"(
+            )"
+        + content + R"(
             TextLinkButton { objectName: "link"; text: "Elfelejtett jelszó?"; Layout.alignment: Qt.AlignRight }
             LoadingButton { objectName: "button"; label: "Bejelentkezés" }
         }
@@ -91,8 +93,8 @@ namespace {
 // background leaves exactly the enclosed ones.
 int enclosedBackground(const QImage &image, const QQuickItem *item)
 {
-    const QRect area = item->mapRectToScene(QRectF(-2, -2, item->width() + 4, item->height() + 4)).toRect()
-                           .intersected(image.rect());
+    const QRect area =
+        item->mapRectToScene(QRectF(-2, -2, item->width() + 4, item->height() + 4)).toRect().intersected(image.rect());
     const auto ink = [&](QPoint p) { return qGray(image.pixel(p)) > 150; };
     QSet<quint64> reached;
     QList<QPoint> todo;

@@ -75,7 +75,10 @@ void TestLoadingButton::presses()
     if (press == u"click")
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(m_button));
     else
-        QTest::keyClick(m_window.get(), press == u"Enter" ? Qt::Key_Enter : press == u"Return" ? Qt::Key_Return : Qt::Key_Space);
+        QTest::keyClick(m_window.get(),
+                        press == u"Enter"        ? Qt::Key_Enter
+                            : press == u"Return" ? Qt::Key_Return
+                                                 : Qt::Key_Space);
     QCOMPARE(int(activated.count()), activations);
 }
 
