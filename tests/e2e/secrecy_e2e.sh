@@ -12,11 +12,23 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ -z "${OSTREVIN_E2E_OWN_DISPLAY:-}" ]; then
-  # xvfb-run -a takes the first free display number, and two runs that start together
-  # (other test suites on the machine) can take the same one: start the search at a
-  # random number.
+  # An X server of its own. Xvfb picks a free display number itself (-displayfd) and
+  # writes it out once it accepts clients: choosing a number beforehand races with the
+  # other tests' X servers that start at the same time.
   export OSTREVIN_E2E_OWN_DISPLAY=1
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x900x24" "$0" "$@"
+  display_file=$(mktemp /tmp/ostrevin-e2e-display.XXXXXX)
+  Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 300); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+  done
+  [ -s "$display_file" ] || { echo "FAIL: Xvfb did not start"; kill "$xvfb_pid" 2>/dev/null; exit 1; }
+  status=0
+  DISPLAY=":$(head -n1 "$display_file")" "$0" "$@" || status=$?
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -f "$display_file"
+  exit "$status"
 fi
 if [ -z "${OSTREVIN_E2E_OWN_SESSION:-}" ]; then
   export OSTREVIN_E2E_OWN_SESSION=1
