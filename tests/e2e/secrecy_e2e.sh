@@ -200,16 +200,22 @@ stop_app
 kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
 scan "wrong password"
 
+# A sign-in against the scripted backend's one answer that must store nothing and leave
+# the program running. $1: the scripted requests expected by then; $2: what the answer is.
+refused_sign_in() {
+  sign_in_fresh "$password"
+  wait_for "[ \"\$(scripted_requests)\" = $1 ]" || fail "the sign-in did not reach the scripted backend"
+  sleep 2
+  [ -z "$(stored access_token)" ] || fail "a $2 stored a token"
+  kill -0 "$app_pid" || fail "the program ended after a $2"
+  stop_app
+  kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+}
+
 # A 500 whose body echoes the request, password included.
 printf '{"detail":"Belső hiba","request":{"email":"%s","password":"%s"}}' "$email" "$password" >"$work/500.json"
 scripted_backend 500 "$work/500.json"
-sign_in_fresh "$password"
-wait_for '[ "$(scripted_requests)" = 1 ]' || fail "the sign-in did not reach the scripted backend"
-sleep 2
-[ -z "$(stored access_token)" ] || fail "a 500 stored a token"
-kill -0 "$app_pid" || fail "the program ended after a 500"
-stop_app
-kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+refused_sign_in 1 "500"
 scan "500 with a body"
 
 # A sign-in answer that breaks off after the token: not JSON, and the reader's own
@@ -217,13 +223,7 @@ scan "500 with a body"
 add_token "$malformed_token"
 printf '{"access_token":"%s","user":{"name":' "$malformed_token" >"$work/malformed.json"
 scripted_backend 200 "$work/malformed.json"
-sign_in_fresh "$password"
-wait_for '[ "$(scripted_requests)" = 2 ]' || fail "the sign-in did not reach the scripted backend"
-sleep 2
-[ -z "$(stored access_token)" ] || fail "a malformed answer stored a token"
-kill -0 "$app_pid" || fail "the program ended after a malformed answer"
-stop_app
-kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+refused_sign_in 2 "malformed answer"
 scan "malformed sign-in answer"
 
 # The keychain goes away while the sign-in waits for its answer, so writing the token
