@@ -93,4 +93,4 @@ if grep -q '^E:' "$out/lintian.txt"; then
 fi
 desktop-file-validate "$stage/usr/share/applications/hu.ostrevin.desktop.desktop"
 appstreamcli validate --no-net "$stage/usr/share/metainfo/hu.ostrevin.desktop.metainfo.xml"
-"$root/tests/package/check_hardening.sh" "$deb"
+"$root/tests/package/check_hardening.sh" "$deb" "$root/build/release/compile_commands.json"

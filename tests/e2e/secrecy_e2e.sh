@@ -12,11 +12,23 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ -z "${OSTREVIN_E2E_OWN_DISPLAY:-}" ]; then
-  # xvfb-run -a takes the first free display number, and two runs that start together
-  # (other test suites on the machine) can take the same one: start the search at a
-  # random number.
+  # An X server of its own. Xvfb picks a free display number itself (-displayfd) and
+  # writes it out once it accepts clients: choosing a number beforehand races with the
+  # other tests' X servers that start at the same time.
   export OSTREVIN_E2E_OWN_DISPLAY=1
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x900x24" "$0" "$@"
+  display_file=$(mktemp /tmp/ostrevin-e2e-display.XXXXXX)
+  Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 300); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+  done
+  [ -s "$display_file" ] || { echo "FAIL: Xvfb did not start"; kill "$xvfb_pid" 2>/dev/null; exit 1; }
+  status=0
+  DISPLAY=":$(head -n1 "$display_file")" "$0" "$@" || status=$?
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -f "$display_file"
+  exit "$status"
 fi
 if [ -z "${OSTREVIN_E2E_OWN_SESSION:-}" ]; then
   export OSTREVIN_E2E_OWN_SESSION=1
@@ -188,16 +200,22 @@ stop_app
 kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
 scan "wrong password"
 
+# A sign-in against the scripted backend's one answer that must store nothing and leave
+# the program running. $1: the scripted requests expected by then; $2: what the answer is.
+refused_sign_in() {
+  sign_in_fresh "$password"
+  wait_for "[ \"\$(scripted_requests)\" = $1 ]" || fail "the sign-in did not reach the scripted backend"
+  sleep 2
+  [ -z "$(stored access_token)" ] || fail "a $2 stored a token"
+  kill -0 "$app_pid" || fail "the program ended after a $2"
+  stop_app
+  kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+}
+
 # A 500 whose body echoes the request, password included.
 printf '{"detail":"Belső hiba","request":{"email":"%s","password":"%s"}}' "$email" "$password" >"$work/500.json"
 scripted_backend 500 "$work/500.json"
-sign_in_fresh "$password"
-wait_for '[ "$(scripted_requests)" = 1 ]' || fail "the sign-in did not reach the scripted backend"
-sleep 2
-[ -z "$(stored access_token)" ] || fail "a 500 stored a token"
-kill -0 "$app_pid" || fail "the program ended after a 500"
-stop_app
-kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+refused_sign_in 1 "500"
 scan "500 with a body"
 
 # A sign-in answer that breaks off after the token: not JSON, and the reader's own
@@ -205,13 +223,7 @@ scan "500 with a body"
 add_token "$malformed_token"
 printf '{"access_token":"%s","user":{"name":' "$malformed_token" >"$work/malformed.json"
 scripted_backend 200 "$work/malformed.json"
-sign_in_fresh "$password"
-wait_for '[ "$(scripted_requests)" = 2 ]' || fail "the sign-in did not reach the scripted backend"
-sleep 2
-[ -z "$(stored access_token)" ] || fail "a malformed answer stored a token"
-kill -0 "$app_pid" || fail "the program ended after a malformed answer"
-stop_app
-kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true
+refused_sign_in 2 "malformed answer"
 scan "malformed sign-in answer"
 
 # The keychain goes away while the sign-in waits for its answer, so writing the token
