@@ -9,6 +9,7 @@ namespace {
 constexpr QRgb brand = 0xFF4F5BD5;
 constexpr QRgb ink = 0xFF111726;
 constexpr QRgb pageSurface = 0xFFF7F8FC;
+constexpr QRgb muted = 0xFF5B6478;
 constexpr QRgb alert = 0xFFE5484D;
 
 TextStyle style(int size, int weight, qreal lineHeight, qreal letterSpacing)
@@ -68,6 +69,7 @@ AppTheme AppTheme::light()
     return AppTheme{
         .colorScheme = scheme,
         .pageBackground = QColor::fromRgba(pageSurface),
+        .mutedText = QColor::fromRgba(muted),
         .textTheme = text,
         .inputDecoration =
             {

@@ -97,6 +97,8 @@ public:
 struct AppTheme {
     tokens::ColorSchemeTokens colorScheme;
     QColor pageBackground;
+    // Secondary text, e.g. the question before a text link.
+    QColor mutedText;
     TextTheme textTheme;
     InputDecorationTheme inputDecoration;
     ButtonStyle filledButton;

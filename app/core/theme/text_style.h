@@ -16,10 +16,6 @@ struct TextStyle {
     Q_PROPERTY(QFont font READ font CONSTANT)
     Q_PROPERTY(QColor color MEMBER color CONSTANT)
     Q_PROPERTY(qreal lineHeight MEMBER lineHeight CONSTANT)
-    Q_PROPERTY(QString family MEMBER family CONSTANT)
-    Q_PROPERTY(int size MEMBER size CONSTANT)
-    Q_PROPERTY(int weight MEMBER weight CONSTANT)
-    Q_PROPERTY(qreal letterSpacing MEMBER letterSpacing CONSTANT)
 public:
     QString family;
     int size = 14;

@@ -8,14 +8,6 @@ namespace ostrevin {
 
 ThemeSingleton::ThemeSingleton(QObject *parent) : QObject(parent) {}
 
-QVariantMap ThemeSingleton::colors() const
-{
-    QVariantMap result;
-    for (const tokens::ColorRole &role : tokens::colorRoles)
-        result.insert(QString::fromLatin1(role.name.data(), qsizetype(role.name.size())), color(role.member));
-    return result;
-}
-
 QString ThemeSingleton::iconFamilyOutlined() const { return fonts::candidates(fonts::symbolsOutlined).constFirst(); }
 
 QString ThemeSingleton::iconFamilyRounded() const { return fonts::candidates(fonts::symbolsRounded).constFirst(); }

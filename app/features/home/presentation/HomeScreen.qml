@@ -69,7 +69,7 @@ Page {
                 name: "check"
                 rounded: true
                 size: 44
-                color: "white"
+                color: Theme.onPrimary
             }
             Accessible.ignored: true
         }

@@ -304,15 +304,15 @@ void TestAppTheme::qmlSingleton_data()
     const AppTheme theme = AppTheme::light();
     QTest::newRow("primary") << u"Theme.primary"_qs << QVariant(QColor::fromRgba(theme.colorScheme.primary));
     QTest::newRow("error") << u"Theme.error"_qs << QVariant(QColor::fromRgba(theme.colorScheme.error));
-    QTest::newRow("every role by name") << u"Theme.colors.surfaceContainerHighest"_qs
-                                        << QVariant(QColor::fromRgba(theme.colorScheme.surfaceContainerHighest));
+    QTest::newRow("on primary") << u"Theme.onPrimary"_qs << QVariant(QColor::fromRgba(theme.colorScheme.onPrimary));
     QTest::newRow("page background") << u"Theme.pageBackground"_qs << QVariant(theme.pageBackground);
-    QTest::newRow("display small family") << u"Theme.displaySmall.family"_qs << QVariant(u"Sora"_qs);
-    QTest::newRow("display small size") << u"Theme.displaySmall.pixelSize"_qs << QVariant(30);
-    QTest::newRow("body large weight") << u"Theme.bodyLarge.weight"_qs << QVariant(400);
+    QTest::newRow("display small family") << u"Theme.textTheme.displaySmall.font.family"_qs << QVariant(u"Sora"_qs);
+    QTest::newRow("display small size") << u"Theme.textTheme.displaySmall.font.pixelSize"_qs << QVariant(30);
+    QTest::newRow("body large weight") << u"Theme.textTheme.bodyLarge.font.weight"_qs << QVariant(400);
     QTest::newRow("text colour") << u"Theme.textTheme.titleLarge.color"_qs << QVariant(QColor::fromRgba(0xFF111726));
     QTest::newRow("muted text") << u"Theme.mutedText"_qs << QVariant(QColor::fromRgba(0xFF5B6478));
-    QTest::newRow("body large family") << u"Theme.bodyLarge.family"_qs << QVariant(u"Plus Jakarta Sans"_qs);
+    QTest::newRow("body large family") << u"Theme.textTheme.bodyLarge.font.family"_qs
+                                       << QVariant(u"Plus Jakarta Sans"_qs);
     QTest::newRow("body large line height") << u"Theme.textTheme.bodyLarge.lineHeight"_qs << QVariant(24.0);
     QTest::newRow("semi-bold label") << u"Theme.textTheme.labelLarge.fontWithWeight(600).weight"_qs << QVariant(600);
     QTest::newRow("focused frame width") << u"Theme.field.focused.width"_qs << QVariant(1.6);

@@ -69,7 +69,7 @@ AuthShell {
         Label {
             text: "Még nincs fiókod?"
             color: Theme.mutedText
-            font: Theme.bodyMedium
+            font: Theme.textTheme.bodyMedium.font
         }
         TextLinkButton {
             objectName: "registerButton"

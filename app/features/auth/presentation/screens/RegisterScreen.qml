@@ -91,7 +91,7 @@ AuthShell {
         Label {
             text: "Van már fiókod?"
             color: Theme.mutedText
-            font: Theme.bodyMedium
+            font: Theme.textTheme.bodyMedium.font
         }
         TextLinkButton {
             objectName: "loginButton"

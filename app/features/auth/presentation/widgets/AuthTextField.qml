@@ -101,7 +101,7 @@ FocusScope {
             placeholderText: root.hint
             placeholderTextColor: Theme.onSurfaceVariant
             color: Theme.onSurface
-            font: Theme.bodyLarge
+            font: Theme.textTheme.bodyLarge.font
             verticalAlignment: TextInput.AlignVCenter
             selectByMouse: true
             Material.accent: root.hasError ? Theme.error : Theme.primary

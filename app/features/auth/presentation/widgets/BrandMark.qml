@@ -22,7 +22,7 @@ Row {
             rounded: true
             filled: true
             size: 22
-            color: "white"
+            color: Theme.onPrimary
         }
     }
 

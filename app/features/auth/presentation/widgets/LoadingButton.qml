@@ -68,7 +68,7 @@ Button {
             anchors.centerIn: parent
             width: 22
             height: 22
-            color: "white"
+            color: control.buttonStyle.foreground
             strokeWidth: 2.4
             visible: control.loading
             running: control.loading

@@ -238,10 +238,9 @@ private slots:
         QQuickItem *text = app->item("noticeText");
         QVERIFY(text);
         const ThemeSingleton theme;
-        const QVariantMap colors = theme.colors(); // the generated scheme's roles by name
-        QCOMPARE(bar->property("color").value<QColor>(), colors.value("inverseSurface").value<QColor>());
-        QCOMPARE(text->property("color").value<QColor>(), colors.value("inverseOnSurface").value<QColor>());
-        const QFont bodyMedium = theme.bodyMedium();
+        QCOMPARE(bar->property("color").value<QColor>(), theme.inverseSurface());
+        QCOMPARE(text->property("color").value<QColor>(), theme.inverseOnSurface());
+        const QFont bodyMedium = theme.textTheme().bodyMedium.font();
         const QFont shown = text->property("font").value<QFont>();
         QCOMPARE(shown.family(), bodyMedium.family());
         QCOMPARE(shown.pixelSize(), bodyMedium.pixelSize());
