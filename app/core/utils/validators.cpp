@@ -40,7 +40,7 @@ const QRegularExpression &Validators::emailPattern()
     return regex;
 }
 
-std::optional<QString> Validators::email(const std::optional<QString> &text)
+QString Validators::email(const std::optional<QString> &text)
 {
     const QString value = trim(text.value_or(QString()));
     if (value.isEmpty())
@@ -48,10 +48,10 @@ std::optional<QString> Validators::email(const std::optional<QString> &text)
     // Broken UTF-16 cannot match the ASCII-only pattern, and PCRE refuses to look at it.
     if (!value.isValidUtf16() || !emailPattern().match(value).hasMatch())
         return QStringLiteral("Érvénytelen email cím.");
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> Validators::password(const std::optional<QString> &text)
+QString Validators::password(const std::optional<QString> &text)
 {
     // QString::size() counts UTF-16 code units, so a character outside the BMP counts twice.
     const qsizetype length = text ? text->size() : 0;
@@ -59,21 +59,21 @@ std::optional<QString> Validators::password(const std::optional<QString> &text)
         return QStringLiteral("Add meg a jelszót.");
     if (length < 8)
         return QStringLiteral("Legalább 8 karakter szükséges.");
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> Validators::confirmPassword(const std::optional<QString> &text, const QString &passwordToMatch)
+QString Validators::confirmPassword(const std::optional<QString> &text, const QString &passwordToMatch)
 {
     if (text && *text == passwordToMatch)
-        return std::nullopt;
+        return {};
     return QStringLiteral("A két jelszó nem egyezik.");
 }
 
-std::optional<QString> Validators::requiredField(const std::optional<QString> &text)
+QString Validators::requiredField(const std::optional<QString> &text)
 {
     if (trim(text.value_or(QString())).isEmpty())
         return QStringLiteral("A név kötelező.");
-    return std::nullopt;
+    return {};
 }
 
 } // namespace ostrevin

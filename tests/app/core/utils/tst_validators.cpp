@@ -27,7 +27,7 @@ const QString passwordMissing = QStringLiteral("Add meg a jelszót.");
 const QString passwordShort = QStringLiteral("Legalább 8 karakter szükséges.");
 const QString mismatch = QStringLiteral("A két jelszó nem egyezik.");
 const QString nameMissing = QStringLiteral("A név kötelező.");
-const MaybeText valid = std::nullopt;
+const QString valid; // an acceptable text has no message
 
 MaybeText some(const char16_t *text) { return QString::fromUtf16(text); }
 
@@ -52,13 +52,13 @@ private slots:
 void TestValidators::email_data()
 {
     QTest::addColumn<MaybeText>("text");
-    QTest::addColumn<MaybeText>("expected");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("absent") << MaybeText() << MaybeText(emailMissing);
-    QTest::newRow("empty") << some(u"") << MaybeText(emailMissing);
-    QTest::newRow("blanks only") << some(u"   ") << MaybeText(emailMissing);
-    QTest::newRow("tabs and line ends only") << some(u"\t\r\n ") << MaybeText(emailMissing);
-    QTest::newRow("Unicode white space only") << some(u"\u00A0\u2003\u3000\uFEFF\u0085") << MaybeText(emailMissing);
+    QTest::newRow("absent") << MaybeText() << emailMissing;
+    QTest::newRow("empty") << some(u"") << emailMissing;
+    QTest::newRow("blanks only") << some(u"   ") << emailMissing;
+    QTest::newRow("tabs and line ends only") << some(u"\t\r\n ") << emailMissing;
+    QTest::newRow("Unicode white space only") << some(u"\u00A0\u2003\u3000\uFEFF\u0085") << emailMissing;
 
     QTest::newRow("plain") << some(u"anna@example.com") << valid;
     QTest::newRow("blanks around") << some(u"  anna@example.com   ") << valid;
@@ -70,56 +70,54 @@ void TestValidators::email_data()
     QTest::newRow("last group of two") << some(u"a@b.hu") << valid;
     QTest::newRow("hyphen in last group") << some(u"a@example.c-") << valid;
 
-    QTest::newRow("last group of one") << some(u"anna@example.c") << MaybeText(emailInvalid);
-    QTest::newRow("blank inside") << some(u"anna kovacs@example.com") << MaybeText(emailInvalid);
-    QTest::newRow("blank inside domain") << some(u"anna@exam ple.com") << MaybeText(emailInvalid);
-    QTest::newRow("accent before @") << some(u"józsef@example.com") << MaybeText(emailInvalid);
-    QTest::newRow("accent in domain") << some(u"anna@példa.com") << MaybeText(emailInvalid);
-    QTest::newRow("accent in last group") << some(u"anna@example.hú") << MaybeText(emailInvalid);
-    QTest::newRow("non-ASCII digits") << some(u"anna@example.\u0661\u0662") << MaybeText(emailInvalid);
-    QTest::newRow("emoji") << some(u"anna\U0001F600@example.com") << MaybeText(emailInvalid);
-    QTest::newRow("broken UTF-16") << MaybeText(u"anna"_qs + QChar(0xD800) + u"@example.com"_qs)
-                                   << MaybeText(emailInvalid);
-    QTest::newRow("no dot after @") << some(u"anna@localhost") << MaybeText(emailInvalid);
-    QTest::newRow("no @") << some(u"anna.example.com") << MaybeText(emailInvalid);
-    QTest::newRow("two @") << some(u"anna@kovacs@example.com") << MaybeText(emailInvalid);
-    QTest::newRow("nothing before @") << some(u"@example.com") << MaybeText(emailInvalid);
-    QTest::newRow("empty group") << some(u"anna@example..com") << MaybeText(emailInvalid);
-    QTest::newRow("two addresses on two lines")
-        << some(u"anna@example.com\nbela@example.com") << MaybeText(emailInvalid);
+    QTest::newRow("last group of one") << some(u"anna@example.c") << emailInvalid;
+    QTest::newRow("blank inside") << some(u"anna kovacs@example.com") << emailInvalid;
+    QTest::newRow("blank inside domain") << some(u"anna@exam ple.com") << emailInvalid;
+    QTest::newRow("accent before @") << some(u"józsef@example.com") << emailInvalid;
+    QTest::newRow("accent in domain") << some(u"anna@példa.com") << emailInvalid;
+    QTest::newRow("accent in last group") << some(u"anna@example.hú") << emailInvalid;
+    QTest::newRow("non-ASCII digits") << some(u"anna@example.\u0661\u0662") << emailInvalid;
+    QTest::newRow("emoji") << some(u"anna\U0001F600@example.com") << emailInvalid;
+    QTest::newRow("broken UTF-16") << MaybeText(u"anna"_qs + QChar(0xD800) + u"@example.com"_qs) << emailInvalid;
+    QTest::newRow("no dot after @") << some(u"anna@localhost") << emailInvalid;
+    QTest::newRow("no @") << some(u"anna.example.com") << emailInvalid;
+    QTest::newRow("two @") << some(u"anna@kovacs@example.com") << emailInvalid;
+    QTest::newRow("nothing before @") << some(u"@example.com") << emailInvalid;
+    QTest::newRow("empty group") << some(u"anna@example..com") << emailInvalid;
+    QTest::newRow("two addresses on two lines") << some(u"anna@example.com\nbela@example.com") << emailInvalid;
 }
 
 void TestValidators::email()
 {
     QFETCH(MaybeText, text);
-    QFETCH(MaybeText, expected);
+    QFETCH(QString, expected);
     QCOMPARE(Validators::email(text), expected);
 }
 
 void TestValidators::password_data()
 {
     QTest::addColumn<MaybeText>("text");
-    QTest::addColumn<MaybeText>("expected");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("absent") << MaybeText() << MaybeText(passwordMissing);
-    QTest::newRow("empty") << some(u"") << MaybeText(passwordMissing);
-    QTest::newRow("one character") << some(u"a") << MaybeText(passwordShort);
-    QTest::newRow("seven characters") << some(u"abc1234") << MaybeText(passwordShort);
-    QTest::newRow("seven blanks") << some(u"       ") << MaybeText(passwordShort);
+    QTest::newRow("absent") << MaybeText() << passwordMissing;
+    QTest::newRow("empty") << some(u"") << passwordMissing;
+    QTest::newRow("one character") << some(u"a") << passwordShort;
+    QTest::newRow("seven characters") << some(u"abc1234") << passwordShort;
+    QTest::newRow("seven blanks") << some(u"       ") << passwordShort;
     QTest::newRow("eight blanks") << some(u"        ") << valid;
     QTest::newRow("eight characters") << some(u"abcd1234") << valid;
     QTest::newRow("accented letters count once") << some(u"árvíztűr") << valid;
     // Outside the Basic Multilingual Plane a character is two UTF-16 code units.
-    QTest::newRow("three emoji are six units") << some(u"\U0001F600\U0001F600\U0001F600") << MaybeText(passwordShort);
+    QTest::newRow("three emoji are six units") << some(u"\U0001F600\U0001F600\U0001F600") << passwordShort;
     QTest::newRow("four emoji are eight units") << some(u"\U0001F600\U0001F600\U0001F600\U0001F600") << valid;
-    QTest::newRow("five letters and an emoji are seven units") << some(u"abcde\U0001F600") << MaybeText(passwordShort);
+    QTest::newRow("five letters and an emoji are seven units") << some(u"abcde\U0001F600") << passwordShort;
     QTest::newRow("six letters and an emoji are eight units") << some(u"abcdef\U0001F600") << valid;
 }
 
 void TestValidators::password()
 {
     QFETCH(MaybeText, text);
-    QFETCH(MaybeText, expected);
+    QFETCH(QString, expected);
     QCOMPARE(Validators::password(text), expected);
 }
 
@@ -127,35 +125,35 @@ void TestValidators::confirmPassword_data()
 {
     QTest::addColumn<MaybeText>("text");
     QTest::addColumn<QString>("passwordToMatch");
-    QTest::addColumn<MaybeText>("expected");
+    QTest::addColumn<QString>("expected");
 
     QTest::newRow("both empty") << some(u"") << u""_qs << valid;
     QTest::newRow("equal") << some(u"Titok123!") << u"Titok123!"_qs << valid;
     QTest::newRow("equal with blanks and emoji") << some(u" ti tok \U0001F600") << u" ti tok \U0001F600"_qs << valid;
-    QTest::newRow("letter case differs") << some(u"titok123!") << u"Titok123!"_qs << MaybeText(mismatch);
-    QTest::newRow("trailing blank") << some(u"Titok123! ") << u"Titok123!"_qs << MaybeText(mismatch);
-    QTest::newRow("leading blank") << some(u" Titok123!") << u"Titok123!"_qs << MaybeText(mismatch);
-    QTest::newRow("empty against a password") << some(u"") << u"Titok123!"_qs << MaybeText(mismatch);
-    QTest::newRow("absent against empty") << MaybeText() << u""_qs << MaybeText(mismatch);
+    QTest::newRow("letter case differs") << some(u"titok123!") << u"Titok123!"_qs << mismatch;
+    QTest::newRow("trailing blank") << some(u"Titok123! ") << u"Titok123!"_qs << mismatch;
+    QTest::newRow("leading blank") << some(u" Titok123!") << u"Titok123!"_qs << mismatch;
+    QTest::newRow("empty against a password") << some(u"") << u"Titok123!"_qs << mismatch;
+    QTest::newRow("absent against empty") << MaybeText() << u""_qs << mismatch;
 }
 
 void TestValidators::confirmPassword()
 {
     QFETCH(MaybeText, text);
     QFETCH(QString, passwordToMatch);
-    QFETCH(MaybeText, expected);
+    QFETCH(QString, expected);
     QCOMPARE(Validators::confirmPassword(text, passwordToMatch), expected);
 }
 
 void TestValidators::requiredField_data()
 {
     QTest::addColumn<MaybeText>("text");
-    QTest::addColumn<MaybeText>("expected");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("absent") << MaybeText() << MaybeText(nameMissing);
-    QTest::newRow("empty") << some(u"") << MaybeText(nameMissing);
-    QTest::newRow("blanks only") << some(u"    ") << MaybeText(nameMissing);
-    QTest::newRow("Unicode white space only") << some(u"\t\u00A0\u2009\n") << MaybeText(nameMissing);
+    QTest::newRow("absent") << MaybeText() << nameMissing;
+    QTest::newRow("empty") << some(u"") << nameMissing;
+    QTest::newRow("blanks only") << some(u"    ") << nameMissing;
+    QTest::newRow("Unicode white space only") << some(u"\t\u00A0\u2009\n") << nameMissing;
     QTest::newRow("a name") << some(u"Kovács Anna") << valid;
     QTest::newRow("one letter between blanks") << some(u" x ") << valid;
 }
@@ -163,7 +161,7 @@ void TestValidators::requiredField_data()
 void TestValidators::requiredField()
 {
     QFETCH(MaybeText, text);
-    QFETCH(MaybeText, expected);
+    QFETCH(QString, expected);
     QCOMPARE(Validators::requiredField(text), expected);
 }
 

@@ -10,7 +10,7 @@ QString ForgotPasswordScreenState::trimmedEmail() const { return Validators::tri
 
 bool ForgotPasswordScreenState::validate()
 {
-    m_emailError = Validators::email(m_email).value_or(QString());
+    m_emailError = Validators::email(m_email);
     emit errorsChanged();
     return m_emailError.isEmpty();
 }

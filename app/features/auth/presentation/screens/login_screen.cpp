@@ -8,8 +8,8 @@ namespace ostrevin {
 
 bool LoginScreenState::validate()
 {
-    m_emailError = Validators::email(m_email).value_or(QString());
-    m_passwordError = Validators::password(m_password).value_or(QString());
+    m_emailError = Validators::email(m_email);
+    m_passwordError = Validators::password(m_password);
     emit errorsChanged();
     return m_emailError.isEmpty() && m_passwordError.isEmpty();
 }

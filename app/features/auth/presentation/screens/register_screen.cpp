@@ -9,11 +9,11 @@ namespace ostrevin {
 
 bool RegisterScreenState::validate()
 {
-    m_fullNameError = Validators::requiredField(m_fullName).value_or(QString());
-    m_emailError = Validators::email(m_email).value_or(QString());
-    m_passwordError = Validators::password(m_password).value_or(QString());
+    m_fullNameError = Validators::requiredField(m_fullName);
+    m_emailError = Validators::email(m_email);
+    m_passwordError = Validators::password(m_password);
     // Against the password as it is now, not as it was when the confirmation was typed.
-    m_confirmationError = Validators::confirmPassword(m_confirmation, m_password).value_or(QString());
+    m_confirmationError = Validators::confirmPassword(m_confirmation, m_password);
     emit errorsChanged();
     return m_fullNameError.isEmpty() && m_emailError.isEmpty() && m_passwordError.isEmpty()
         && m_confirmationError.isEmpty();
