@@ -2,7 +2,6 @@
 
 #include <QTimer>
 
-#include <ranges>
 #include <stdexcept>
 #include <utility>
 
@@ -118,8 +117,8 @@ void ProviderContainer::dispose()
     m_alive.reset();
     // A provider is finished after everything it read: the reverse of that order
     // disposes dependants before their dependencies.
-    for (const auto *provider : std::ranges::reverse_view(m_completionOrder)) {
-        auto &entry = *m_entries.at(provider);
+    for (auto it = m_completionOrder.rbegin(); it != m_completionOrder.rend(); ++it) {
+        auto &entry = *m_entries.at(*it);
         for (auto &action : std::exchange(entry.disposers, {}))
             action();
         entry.listeners.clear();
