@@ -2,9 +2,18 @@
 # The form checks CI runs: clang-format must change nothing in the C++ sources, and
 # clang-tidy (.clang-tidy) must find nothing in the product folders. Installs its
 # tools and configures build/debug for the compile database when it is missing.
+# Usage: scripts/lint.sh [--since REV]
+#   --since REV: clang-tidy reads only the product .cpp files whose compilation reads a
+#   file changed since REV (by the build's own header dependencies), for a tree whose
+#   REV was clean; any change to the checks or the build files still checks everything.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+since=""
+if [ "${1:-}" = --since ]; then
+  since="${2:?--since needs a revision}"
+  git rev-parse --verify --quiet "$since^{commit}" >/dev/null || { echo "lint: no revision $since"; exit 2; }
+fi
 "$root/scripts/install-deps.sh"
 
 # C++ only; QML keeps its own look.
@@ -28,8 +37,32 @@ fi
 cmake --build build/debug -j"$(nproc)" --target App ostrevin_host pelmark_frontend ostrevin_device_facts \
   ostrevin_secure_store ostrevin_dev_backend >/dev/null
 # The macOS keychain file (.mm) is not in a Linux compile database: it is checked on a Mac only.
-echo "lint: clang-tidy on app/ embedding/ host/ plugins/ tools/"
-run-clang-tidy -p build/debug -j"$(nproc)" -quiet "$root/(app|embedding|host|plugins|tools)/.*\.cpp\$" >build/debug/clang-tidy.log 2>&1 || {
+product="$root/(app|embedding|host|plugins|tools)/.*\.cpp\$"
+if [ -n "$since" ]; then
+  # Committed and uncommitted changes alike, relative to the tree's root.
+  mapfile -t changed < <({ git diff --name-only "$since" --; git ls-files --others --exclude-standard; } | sort -u)
+  if printf '%s\n' "${changed[@]}" | grep -qE '(^|/)(\.clang-tidy|CMakeLists\.txt|CMakePresets\.json|[^/]*\.cmake|lint\.sh)$'; then
+    echo "lint: the checks or the build files changed since $since: clang-tidy on everything"
+  else
+    # `ninja -t deps` lists each object's inputs, its source first, relative to build/debug
+    # (the tree's files as ../../…; generated sources are the build's own and left out).
+    mapfile -t units < <(ninja -C build/debug -t deps | CHANGED="$(printf '%s\n' "${changed[@]}")" awk '
+      BEGIN { n = split(ENVIRON["CHANGED"], files, "\n"); for (i = 1; i <= n; i++) if (files[i] != "") want["../../" files[i]] = 1 }
+      /^[^ ].*#deps/ { source = ""; next }
+      /^    / { path = substr($0, 5); if (source == "") source = path; if (path in want) hit[source] = 1 }
+      END { for (s in hit) if (s ~ /^\.\.\/\.\.\//) print substr(s, 7) }' | grep -E '^(app|embedding|host|plugins|tools)/.*\.cpp$' | sort)
+    if [ "${#units[@]}" -eq 0 ]; then
+      echo "lint: clang-tidy: no product source reads a file changed since $since"
+      echo "lint: clean"
+      exit 0
+    fi
+    echo "lint: clang-tidy on the ${#units[@]} product sources that read a file changed since $since"
+    product="$root/($(printf '%s\n' "${units[@]}" | sed 's/[.]/\\./g' | paste -sd'|'))\$"
+  fi
+else
+  echo "lint: clang-tidy on app/ embedding/ host/ plugins/ tools/"
+fi
+run-clang-tidy -p build/debug -j"$(nproc)" -quiet "$product" >build/debug/clang-tidy.log 2>&1 || {
   grep -E '(warning|error):' build/debug/clang-tidy.log | sort -u
   echo "lint: clang-tidy found the above"
   exit 1
