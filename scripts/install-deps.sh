@@ -14,6 +14,8 @@ debs=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtqml-workerscript qml6-module-qtquick-shapes qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
+  # Qt Quick's private accessibility classes: hidden-text inputs answer with their mask
+  qt6-declarative-private-dev
   # the Caps Lock state on X11
   libxcb1-dev libxcb-xkb-dev
   # coroutines, keychain, json, local backend
