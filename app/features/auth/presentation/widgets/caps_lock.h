@@ -4,12 +4,17 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include <memory>
+
 namespace ostrevin {
+
+class WaylandCapsLock;
 
 // Whether Caps Lock is on, as the platform's keyboard state says (never guessed from
 // typed letters). On X11 it is the XKB lock state: read once when first asked, then
-// kept current from the XKB state-change events the window system already sends. Where
-// the platform gives no lock state, it reads as off.
+// kept current from the XKB state-change events the window system already sends. On
+// Wayland it is the compositor's locked modifiers (WaylandCapsLock). Where the platform
+// gives no lock state, it reads as off.
 class CapsLock : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
     QML_ELEMENT
@@ -37,6 +42,7 @@ private:
     mutable bool m_known = false;
     mutable bool m_on = false;
     quint8 m_xkbFirstEvent = 0;
+    std::unique_ptr<WaylandCapsLock> m_wayland;
 };
 
 } // namespace ostrevin
