@@ -41,10 +41,10 @@ CapsLock::CapsLock(QObject *parent) : QObject(parent)
     }
 #endif
 #ifdef OSTREVIN_HAVE_WAYLAND_CLIENT
-    if (!m_supported && (m_wayland = WaylandCapsLock::create())) {
+    if (auto *wayland = m_supported ? nullptr : WaylandCapsLock::create(this)) {
         m_supported = true;
         m_known = true; // the compositor sends the state with the keyboard focus
-        connect(m_wayland.get(), &WaylandCapsLock::changed, this, &CapsLock::set);
+        connect(wayland, &WaylandCapsLock::changed, this, &CapsLock::set);
     }
 #endif
 }

@@ -4,11 +4,7 @@
 #include <QObject>
 #include <QQmlEngine>
 
-#include <memory>
-
 namespace ostrevin {
-
-class WaylandCapsLock;
 
 // Whether Caps Lock is on, as the platform's keyboard state says (never guessed from
 // typed letters). On X11 it is the XKB lock state: read once when first asked, then
@@ -42,7 +38,6 @@ private:
     mutable bool m_known = false;
     mutable bool m_on = false;
     quint8 m_xkbFirstEvent = 0;
-    std::unique_ptr<WaylandCapsLock> m_wayland;
 };
 
 } // namespace ostrevin

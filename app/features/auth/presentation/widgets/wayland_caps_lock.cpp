@@ -42,7 +42,7 @@ struct WaylandCapsLock::Keyboard {
     }
 };
 
-std::unique_ptr<WaylandCapsLock> WaylandCapsLock::create()
+WaylandCapsLock *WaylandCapsLock::create(QObject *parent)
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return nullptr;
@@ -55,12 +55,15 @@ std::unique_ptr<WaylandCapsLock> WaylandCapsLock::create()
     keyboard->proxy = wl_seat_get_keyboard(seat);
     if (!keyboard->proxy)
         return nullptr;
-    std::unique_ptr<WaylandCapsLock> lock(new WaylandCapsLock(std::move(keyboard)));
-    wl_keyboard_add_listener(lock->m_keyboard->proxy, &kListener, lock.get());
+    auto *lock = new WaylandCapsLock(std::move(keyboard), parent);
+    wl_keyboard_add_listener(lock->m_keyboard->proxy, &kListener, lock);
     return lock;
 }
 
-WaylandCapsLock::WaylandCapsLock(std::unique_ptr<Keyboard> keyboard) : m_keyboard(std::move(keyboard)) {}
+WaylandCapsLock::WaylandCapsLock(std::unique_ptr<Keyboard> keyboard, QObject *parent)
+    : QObject(parent), m_keyboard(std::move(keyboard))
+{
+}
 
 WaylandCapsLock::~WaylandCapsLock() = default;
 

@@ -13,8 +13,8 @@ namespace ostrevin {
 class WaylandCapsLock : public QObject {
     Q_OBJECT
 public:
-    // Null when the program does not run on Wayland.
-    static std::unique_ptr<WaylandCapsLock> create();
+    // Owned by `parent`; null when the program does not run on Wayland.
+    static WaylandCapsLock *create(QObject *parent);
     ~WaylandCapsLock() override;
 
     bool isOn() const { return m_on; }
@@ -25,7 +25,7 @@ signals:
 
 private:
     struct Keyboard;
-    explicit WaylandCapsLock(std::unique_ptr<Keyboard> keyboard);
+    WaylandCapsLock(std::unique_ptr<Keyboard> keyboard, QObject *parent);
 
     std::unique_ptr<Keyboard> m_keyboard;
     bool m_on = false;
