@@ -2,7 +2,8 @@
 shows; pressing Caps Lock again takes it away. A real compositor (weston, in an X
 window on the test's Xvfb) runs the application through Qt's Wayland plug-in; the key
 is pressed on the X server, and weston hands the lock state to its clients as their
-keyboard's modifiers."""
+keyboard's modifiers. Each test has an X server of its own, so the lock state is the
+test's alone."""
 
 import os
 import re
@@ -46,6 +47,9 @@ try:
     subprocess.run(["xdotool", "mousemove", "400", "350"], check=True)
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 
+    # On before the program starts: the compositor hands the state over with the
+    # keyboard focus.
+    key("Caps_Lock")
     os.environ.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
     app = App(sys.argv[1], "/login")
 
@@ -57,20 +61,21 @@ try:
         return app.named(WARNING) is not None
 
     check(poll("the e-mail field focused", lambda: focused_name() == "Email") is True, "the e-mail field has the focus")
+    check(not poll("no warning", warning_shown, timeout=1.5), "no warning in a visible-text field")
     key("Tab")
     check(poll("the password field focused", lambda: focused_name() == "Jelszó") is True,
           "a key pressed on the X server reaches the application through weston")
-    check(not poll("no warning", warning_shown, timeout=1.5), "no warning while Caps Lock is off")
+    check(poll("the warning", warning_shown) is True, "Caps Lock on since before the start shows the warning")
 
     key("Caps_Lock")
-    check(poll("the warning", warning_shown) is True, "Caps Lock on in the password field shows the warning")
-    key("Caps_Lock")
     check(poll("the warning gone", lambda: not warning_shown()) is True,
-          "the second press takes the warning away, with no other key after it")
+          "pressing Caps Lock takes the warning away, with no other key after it")
+    key("Caps_Lock")
+    check(poll("the warning again", warning_shown) is True, "pressing it again shows the warning again")
+    key("Caps_Lock")
+    check(poll("the warning gone", lambda: not warning_shown()) is True, "and the next press takes it away")
 finally:
     if app is not None:
-        if app.named(WARNING) is not None:
-            key("Caps_Lock")  # leave the display's lock as found
         app.close()
     weston.terminate()
     try:
