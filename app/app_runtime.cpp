@@ -1,5 +1,6 @@
 #include "app/app_runtime.h"
 
+#include "app/core/accessibility/hidden_text_accessible.h"
 #include "app/core/device/device_info_service.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/errors/error_reporting.h"
@@ -30,6 +31,8 @@ QCoro::Task<> AppRuntime::start()
     m_starting = true;
     static const bool typesRegistered = [] {
         qml_register_types_Ostrevin();
+        // Before the first input is made: an object keeps the accessible it first got.
+        installHiddenTextAccessibility();
         // The module's qmldir lives in the library's resources, at qrc:/Ostrevin.
         Binding::context().engine->addImportPath(QStringLiteral("qrc:/"));
         FontRegistry::registerShippedFonts(Binding::context().assetsDir + QStringLiteral("/fonts"));

@@ -17,6 +17,15 @@ endif()
 ostrevin_require(nlohmann_json "ordered JSON reader and writer")
 ostrevin_require(OpenSSL "HS256 tokens and password hashing in the local backend")
 
+# Qt Quick's private headers: hidden-text inputs get an accessible built on Qt Quick's own.
+if(Qt6_FOUND)
+  find_file(OSTREVIN_QUICK_ACCESSIBLE_HEADER qaccessiblequickitem_p.h
+    PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}/QtQuick/${Qt6Quick_VERSION}/QtQuick/private" NO_DEFAULT_PATH)
+  if(NOT OSTREVIN_QUICK_ACCESSIBLE_HEADER)
+    list(APPEND _missing "Qt6 Quick private headers (qt6-declarative-private-dev: the accessible of hidden-text inputs)")
+  endif()
+endif()
+
 if(_missing)
   string(REPLACE ";" "\n  " _list "${_missing}")
   message(FATAL_ERROR "Missing packages:\n  ${_list}\nRun scripts/install-deps.sh")

@@ -14,8 +14,10 @@ debs=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtqml-workerscript qml6-module-qtquick-shapes qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
-  # the Caps Lock state on X11
-  libxcb1-dev libxcb-xkb-dev
+  # Qt Quick's private accessibility classes: hidden-text inputs answer with their mask
+  qt6-declarative-private-dev
+  # the Caps Lock state on X11 and on Wayland
+  libxcb1-dev libxcb-xkb-dev libwayland-dev
   # coroutines, keychain, json, local backend
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   # fonts: emoji and the filled icon font
@@ -31,6 +33,8 @@ debs=(
   # accessibility tests: AT-SPI as a screen reader reads it, and Orca itself (speech
   # goes nowhere; only its debug file is read)
   python3-pyatspi orca
+  # the Caps Lock test on Wayland: a compositor in an X window, Qt's Wayland plug-in
+  weston qt6-wayland
 )
 if [ "${1:-}" = --package ]; then
   # scripts/package.sh: build the .deb, compute its dependencies, check it

@@ -1,7 +1,9 @@
 """With Orca (Debian's screen reader) running, focusing the password field speaks its
 label, a failure notice is spoken when it appears, an invalid submit speaks the field's
-message, and the Caps Lock warning is spoken. Orca's debug file lists every utterance
-("SPEECH OUTPUT: '...'"); speech itself goes nowhere."""
+message, and the Caps Lock warning is spoken; the typed password appears nowhere in
+what Orca read or said. Orca's debug file lists every utterance ("SPEECH OUTPUT:
+'...'") and the text it read; speech itself goes nowhere. The password is never
+printed."""
 
 import os
 import subprocess
@@ -9,6 +11,8 @@ import sys
 import time
 
 from a11y_common import App, check, finish, key, poll, type_text
+
+PASSWORD = "Rq8vNz3kT"
 
 work = os.environ["OSTREVIN_A11Y_WORK"]
 debug_file = os.path.join(work, "orca-debug.out")
@@ -61,11 +65,21 @@ try:
     check(spoken("Add meg az email címed.", mark), "an invalid submit speaks the first invalid field's message")
 
     type_text("anna@pelda.hu")
+    mark = len(log())
     key("Tab")
-    type_text("rossz-jelszo")
+    # Typed before Orca has followed the focus, a key would be echoed as in the e-mail field.
+    check(spoken("Jelszó", mark), "Tab back to the password field speaks its label")
+    type_text(PASSWORD)
     mark = len(log())
     key("Return")
     check(spoken("Hibás email vagy jelszó.", mark), "the failure notice is spoken when it appears")
+
+    # The focus went back to the password field; Orca's "where am I" (keypad Enter)
+    # reads the field with its text, which must be the mask.
+    mark = len(log())
+    key("KP_Enter")
+    check(spoken("password text", mark), "where-am-I reads the password field")
+    check(PASSWORD not in log(), "the typed password is nowhere in Orca's debug output")
 
     mark = len(log())
     key("Caps_Lock")
@@ -82,5 +96,5 @@ finally:
     if failures := __import__("a11y_common").failures:
         print("--- Orca's utterances ---")
         for u in utterances():
-            print(u)
+            print(u.replace(PASSWORD, "<password, %d characters>" % len(PASSWORD)))
 finish()

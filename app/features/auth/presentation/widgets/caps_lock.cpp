@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#ifdef OSTREVIN_HAVE_WAYLAND_CLIENT
+#include "app/features/auth/presentation/widgets/wayland_caps_lock.h"
+#endif
+
 #ifdef OSTREVIN_HAVE_XCB_XKB
 #include <QtGui/qguiapplication_platform.h>
 #define explicit explicit_ // xkb.h names a struct member "explicit"
@@ -34,6 +38,13 @@ CapsLock::CapsLock(QObject *parent) : QObject(parent)
             // keymap handling; they pass through here first.
             QCoreApplication::instance()->installNativeEventFilter(this);
         }
+    }
+#endif
+#ifdef OSTREVIN_HAVE_WAYLAND_CLIENT
+    if (auto *wayland = m_supported ? nullptr : WaylandCapsLock::create(this)) {
+        m_supported = true;
+        m_known = true; // the compositor sends the state with the keyboard focus
+        connect(wayland, &WaylandCapsLock::changed, this, &CapsLock::set);
     }
 #endif
 }

@@ -8,8 +8,9 @@ namespace ostrevin {
 
 // Whether Caps Lock is on, as the platform's keyboard state says (never guessed from
 // typed letters). On X11 it is the XKB lock state: read once when first asked, then
-// kept current from the XKB state-change events the window system already sends. Where
-// the platform gives no lock state, it reads as off.
+// kept current from the XKB state-change events the window system already sends. On
+// Wayland it is the compositor's locked modifiers (WaylandCapsLock). Where the platform
+// gives no lock state, it reads as off.
 class CapsLock : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
     QML_ELEMENT
