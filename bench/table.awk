@@ -41,14 +41,14 @@ END {
         ok_ff[r] = ff[r] != "" && ff[r] <= 1.1 * F[r]
         fr[r] = m(r, "program_form", "form_ready_ms")
         cell_fr[r] = ms(fr[r]) " (" ratio(fr[r], F[r]) ")"
-        ok_fr[r] = fr[r] != "" && fr[r] <= 1.3 * F[r]
+        ok_fr[r] = fr[r] != "" && fr[r] <= 1.0 * F[r]
         hm[r] = m(r, "program_home", "home_ms")
         cell_hm[r] = ms(hm[r]) " (" ratio(hm[r], F[r]) ")"
-        ok_hm[r] = hm[r] != "" && hm[r] <= 1.3 * F[r]
+        ok_hm[r] = hm[r] != "" && hm[r] <= 1.0 * F[r]
 
         rss[r] = m(r, "program_form", "rss_kib"); frss[r] = m(r, "floor_idle", "rss_kib")
         cell_rss[r] = mib(rss[r]) " vs " mib(frss[r]) " (" ratio(rss[r], frss[r]) ")"
-        ok_rss[r] = rss[r] != "" && rss[r] <= 1.15 * frss[r]
+        ok_rss[r] = rss[r] != "" && rss[r] <= 1.10 * frss[r]
         an[r] = m(r, "program_form", "anon_kib"); fan[r] = m(r, "floor_idle", "anon_kib")
         cell_an[r] = mib(an[r]) " vs " mib(fan[r]) " (" ratio(an[r], fan[r]) ")"
 
@@ -88,9 +88,9 @@ END {
     d = "default"; s = "software"
     row("Launch → first frame, floor (F)", cell_f[d], cell_f[s], "", "", "")
     row("Launch → first frame, program", cell_ff[d], cell_ff[s], "≤ 1.1× F", verdict(ok_ff[d]), verdict(ok_ff[s]))
-    row("Launch → sign-in form ready (focus in e-mail), empty keychain", cell_fr[d], cell_fr[s], "≤ 1.3× F", verdict(ok_fr[d]), verdict(ok_fr[s]))
-    row("Launch → home from a stored sign-in", cell_hm[d], cell_hm[s], "≤ 1.3× F", verdict(ok_hm[d]), verdict(ok_hm[s]))
-    row("Idle RSS after 3 s: sign-in form vs floor", cell_rss[d], cell_rss[s], "≤ 1.15× floor", verdict(ok_rss[d]), verdict(ok_rss[s]))
+    row("Launch → sign-in form ready (focus in e-mail), empty keychain", cell_fr[d], cell_fr[s], "≤ 1.0× F", verdict(ok_fr[d]), verdict(ok_fr[s]))
+    row("Launch → home from a stored sign-in", cell_hm[d], cell_hm[s], "≤ 1.0× F", verdict(ok_hm[d]), verdict(ok_hm[s]))
+    row("Idle RSS after 3 s: sign-in form vs floor", cell_rss[d], cell_rss[s], "≤ 1.10× floor", verdict(ok_rss[d]), verdict(ok_rss[s]))
     row("Idle anonymous memory (RssAnon): form vs floor", cell_an[d], cell_an[s], "", "", "")
     row("Static sign-in form, 5 s: frames, CPU (of one core)", cell_static[d], cell_static[s], "0 frames, < 0.5 %", verdict(ok_static[d]), verdict(ok_static[s]))
     row("Floor idle, 5 s: frames, CPU", cell_fidle[d], cell_fidle[s], "", "", "")
