@@ -10,7 +10,9 @@
 //   ostrevin_bench_host splash             frames and CPU over 5 s on the splash (the
 //                                          stored sign-in is held back meanwhile)
 //   ostrevin_bench_host signin [rounds]    sign-in client overhead against a loopback
-//                                          backend on 127.0.0.1:7015: first, then warm
+//                                          backend on 127.0.0.1:7015: first, then warm;
+//                                          split into the keychain's round trips and
+//                                          the rest
 //
 // Times are taken from "--launched-at=<ns>" (CLOCK_MONOTONIC, set by ostrevin_bench_launch
 // just before exec) when given. "--trace" also prints to stderr when each native call
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace ostrevin;
 using namespace ostrevin::bench;
@@ -109,11 +112,40 @@ private:
     QPointer<QObject> m_router;
 };
 
+// The keychain calls the tap passed on, with when each started and ended.
+class KeychainLog {
+public:
+    void add(const QString &what, std::int64_t startNs, std::int64_t endNs)
+    {
+        if (what.startsWith(QLatin1String("ostrevin/secure_store ")))
+            m_calls.push_back(Call{what, startNs, endNs});
+    }
+    // The time spent in keychain calls that lay wholly within [fromNs, toNs].
+    double msWithin(std::int64_t fromNs, std::int64_t toNs, int *count) const
+    {
+        double total = 0;
+        for (const Call &call : m_calls)
+            if (call.startNs >= fromNs && call.endNs <= toNs) {
+                total += msBetween(call.startNs, call.endNs);
+                ++*count;
+            }
+        return total;
+    }
+
+private:
+    struct Call {
+        QString what;
+        std::int64_t startNs;
+        std::int64_t endNs;
+    };
+    std::vector<Call> m_calls;
+};
+
 // One sign-in after another against the loopback backend, each from the form.
 class SignInRounds : public QObject {
 public:
-    SignInRounds(FrameProbe *probe, Screen *screen, LoginServer *server, int rounds)
-        : m_probe(probe), m_screen(screen), m_server(server), m_rounds(rounds)
+    SignInRounds(FrameProbe *probe, Screen *screen, LoginServer *server, const KeychainLog *keychain, int rounds)
+        : m_probe(probe), m_screen(screen), m_server(server), m_keychain(keychain), m_rounds(rounds)
     {
     }
 
@@ -160,8 +192,16 @@ private:
         print(first ? "signin_first_answer_to_home_ms" : "signin_warm_answer_to_home_ms",
               msBetween(login->answeredNs, at));
         // The client's own share of the sign-in: all of it but the backend's turn.
-        print(first ? "signin_first_client_ms" : "signin_warm_client_ms",
-              msBetween(m_submittedAt, login->arrivedNs) + msBetween(login->answeredNs, at));
+        const double client = msBetween(m_submittedAt, login->arrivedNs) + msBetween(login->answeredNs, at);
+        print(first ? "signin_first_client_ms" : "signin_warm_client_ms", client);
+        // Of that, the keychain's round trips (reading the device id, writing the token
+        // and the record) and the rest: the client's own work.
+        int calls = 0;
+        const double keychain = m_keychain->msWithin(m_submittedAt, login->arrivedNs, &calls)
+            + m_keychain->msWithin(login->answeredNs, at, &calls);
+        print(first ? "signin_first_keychain_ms" : "signin_warm_keychain_ms", keychain);
+        print(first ? "signin_first_keychain_calls" : "signin_warm_keychain_calls", calls);
+        print(first ? "signin_first_rest_ms" : "signin_warm_rest_ms", client - keychain);
         if (++m_done == m_rounds) {
             QGuiApplication::quit();
             return;
@@ -178,6 +218,7 @@ private:
     FrameProbe *m_probe;
     Screen *m_screen;
     LoginServer *m_server;
+    const KeychainLog *m_keychain;
     int m_rounds;
     int m_done = 0;
     std::size_t m_exchangesBefore = 0;
@@ -221,17 +262,19 @@ int main(int argc, char *argv[])
     if (!window)
         fail(QStringLiteral("no window"));
     const bool trace = arguments.contains(QStringLiteral("--trace"));
-    if (mode == QLatin1String("splash") || trace) {
+    KeychainLog keychain;
+    // The sign-in runs always go through the tap: it times the keychain's round trips.
+    if (mode == QLatin1String("splash") || mode == QLatin1String("signin") || trace) {
         auto *controller = window->findChild<ViewController *>();
         if (!controller)
             fail(QStringLiteral("no view controller"));
         auto *tap = new NativeServicesTap(controller->messenger(), &application);
         if (mode == QLatin1String("splash"))
             tap->holdRead(QStringLiteral("access_token"));
-        if (trace)
-            tap->report([](const QString &what, std::int64_t start, std::int64_t end) {
-                traceEvent(start, QStringLiteral("%1 (%2 ms)").arg(what).arg(msBetween(start, end), 0, 'f', 2));
-            });
+        tap->report([&keychain](const QString &what, std::int64_t start, std::int64_t end) {
+            keychain.add(what, start, end);
+            traceEvent(start, QStringLiteral("%1 (%2 ms)").arg(what).arg(msBetween(start, end), 0, 'f', 2));
+        });
     }
 
     FrameProbe probe(window);
@@ -295,7 +338,7 @@ int main(int argc, char *argv[])
                     });
     } else if (mode == QLatin1String("signin")) {
         const int rounds = std::max(2, arguments.value(2).toInt());
-        auto *rounder = new SignInRounds(&probe, &screen, server.get(), rounds);
+        auto *rounder = new SignInRounds(&probe, &screen, server.get(), &keychain, rounds);
         rounder->setParent(&application);
         rounder->start();
     } else {

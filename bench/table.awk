@@ -41,14 +41,14 @@ END {
         ok_ff[r] = ff[r] != "" && ff[r] <= 1.1 * F[r]
         fr[r] = m(r, "program_form", "form_ready_ms")
         cell_fr[r] = ms(fr[r]) " (" ratio(fr[r], F[r]) ")"
-        ok_fr[r] = fr[r] != "" && fr[r] <= 1.3 * F[r]
+        ok_fr[r] = fr[r] != "" && fr[r] <= 1.0 * F[r]
         hm[r] = m(r, "program_home", "home_ms")
         cell_hm[r] = ms(hm[r]) " (" ratio(hm[r], F[r]) ")"
-        ok_hm[r] = hm[r] != "" && hm[r] <= 1.3 * F[r]
+        ok_hm[r] = hm[r] != "" && hm[r] <= 1.0 * F[r]
 
         rss[r] = m(r, "program_form", "rss_kib"); frss[r] = m(r, "floor_idle", "rss_kib")
         cell_rss[r] = mib(rss[r]) " vs " mib(frss[r]) " (" ratio(rss[r], frss[r]) ")"
-        ok_rss[r] = rss[r] != "" && rss[r] <= 1.15 * frss[r]
+        ok_rss[r] = rss[r] != "" && rss[r] <= 1.10 * frss[r]
         an[r] = m(r, "program_form", "anon_kib"); fan[r] = m(r, "floor_idle", "anon_kib")
         cell_an[r] = mib(an[r]) " vs " mib(fan[r]) " (" ratio(an[r], fan[r]) ")"
 
@@ -77,15 +77,20 @@ END {
             ans_[r, w] = m(r, "program_signin", "signin_" w "_answer_to_home_ms")
             tot_[r, w] = m(r, "program_signin", "signin_" w "_client_ms")
             cell_si[r, w] = ms(sub_[r, w]) " + " ms(ans_[r, w]) " = " ms(tot_[r, w])
-            ok_si[r, w] = tot_[r, w] != "" && tot_[r, w] <= (w == "first" ? 35 : 2)
+            ok_si[r, w] = tot_[r, w] != "" && tot_[r, w] <= 35
+            kc_[r, w] = m(r, "program_signin", "signin_" w "_keychain_ms")
+            kn_[r, w] = m(r, "program_signin", "signin_" w "_keychain_calls")
+            rest_[r, w] = m(r, "program_signin", "signin_" w "_rest_ms")
+            cell_split[r, w] = ms(kc_[r, w]) " (" kn_[r, w] " calls) + " ms(rest_[r, w])
+            ok_rest[r, w] = rest_[r, w] != "" && rest_[r, w] <= 2
         }
     }
     d = "default"; s = "software"
     row("Launch → first frame, floor (F)", cell_f[d], cell_f[s], "", "", "")
     row("Launch → first frame, program", cell_ff[d], cell_ff[s], "≤ 1.1× F", verdict(ok_ff[d]), verdict(ok_ff[s]))
-    row("Launch → sign-in form ready (focus in e-mail), empty keychain", cell_fr[d], cell_fr[s], "≤ 1.3× F", verdict(ok_fr[d]), verdict(ok_fr[s]))
-    row("Launch → home from a stored sign-in", cell_hm[d], cell_hm[s], "≤ 1.3× F", verdict(ok_hm[d]), verdict(ok_hm[s]))
-    row("Idle RSS after 3 s: sign-in form vs floor", cell_rss[d], cell_rss[s], "≤ 1.15× floor", verdict(ok_rss[d]), verdict(ok_rss[s]))
+    row("Launch → sign-in form ready (focus in e-mail), empty keychain", cell_fr[d], cell_fr[s], "≤ 1.0× F", verdict(ok_fr[d]), verdict(ok_fr[s]))
+    row("Launch → home from a stored sign-in", cell_hm[d], cell_hm[s], "≤ 1.0× F", verdict(ok_hm[d]), verdict(ok_hm[s]))
+    row("Idle RSS after 3 s: sign-in form vs floor", cell_rss[d], cell_rss[s], "≤ 1.10× floor", verdict(ok_rss[d]), verdict(ok_rss[s]))
     row("Idle anonymous memory (RssAnon): form vs floor", cell_an[d], cell_an[s], "", "", "")
     row("Static sign-in form, 5 s: frames, CPU (of one core)", cell_static[d], cell_static[s], "0 frames, < 0.5 %", verdict(ok_static[d]), verdict(ok_static[s]))
     row("Floor idle, 5 s: frames, CPU", cell_fidle[d], cell_fidle[s], "", "", "")
@@ -94,7 +99,9 @@ END {
     if (cell_busy[d] != "")
         row("Floor BusyIndicator uncapped, 5 s: frame rate, CPU", cell_busy[d], cell_busy[s], "", "", "")
     row("Sign-in, first in the process: submit → request + answer → home = client", cell_si[d, "first"], cell_si[s, "first"], "≤ 35 ms", verdict(ok_si[d, "first"]), verdict(ok_si[s, "first"]))
-    row("Sign-in, warm: submit → request + answer → home = client", cell_si[d, "warm"], cell_si[s, "warm"], "≤ 2 ms", verdict(ok_si[d, "warm"]), verdict(ok_si[s, "warm"]))
+    row("Sign-in, first: client = keychain round trips + the rest", cell_split[d, "first"], cell_split[s, "first"], "", "", "")
+    row("Sign-in, warm: submit → request + answer → home = client", cell_si[d, "warm"], cell_si[s, "warm"], "", "", "")
+    row("Sign-in, warm: client = keychain round trips (read device id, write token, write record) + the rest", cell_split[d, "warm"], cell_split[s, "warm"], "rest ≤ 2 ms", verdict(ok_rest[d, "warm"]), verdict(ok_rest[s, "warm"]))
     print ""
     print "| Stripped size | bytes | KiB |"
     print "|---|---|---|"

@@ -14,4 +14,12 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # The password given on stdin creates and unlocks the login collection.
 eval "$(printf 'ostrevin-test' | gnome-keyring-daemon --daemonize --unlock --components=secrets 2>/dev/null)"
 export GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
+# The daemon may return before it owns the Secret Service's name; a client that came
+# first would have D-Bus start a second daemon, whose keyring is neither there nor
+# unlocked. Up to 5 s.
+for _ in $(seq 50); do
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+    string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true' && break
+  sleep 0.1
+done
 "$@"

@@ -139,4 +139,7 @@ void remove(const QString &key, Done done)
         });
 }
 
+// The Security framework keeps no session to open.
+void openSession(std::function<void()> done) { done(); }
+
 } // namespace ostrevin::keychain

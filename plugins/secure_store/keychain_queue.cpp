@@ -22,14 +22,42 @@ void OperationQueue::enqueue(QString what, Operation operation, Finish done)
         startNext();
 }
 
+void OperationQueue::prepare(const Preparation &preparation)
+{
+    m_preparing = true;
+    const QPointer<OperationQueue> self(this);
+    preparation([self] {
+        if (self)
+            self->prepared();
+    });
+}
+
+void OperationQueue::prepared()
+{
+    if (!m_preparing)
+        return;
+    m_preparing = false;
+    if (m_running && !m_runningStarted)
+        runCurrent();
+}
+
 void OperationQueue::startNext()
 {
     if (m_waiting.empty() || m_unusable)
         return;
     m_running = std::move(m_waiting.front());
     m_waiting.pop_front();
-    const quint64 run = ++m_run;
+    m_runningStarted = false;
+    ++m_run;
     m_timer.start();
+    if (!m_preparing)
+        runCurrent();
+}
+
+void OperationQueue::runCurrent()
+{
+    m_runningStarted = true;
+    const quint64 run = m_run;
     // The job may answer at once or much later; a run that timed out meanwhile is
     // recognised by its number and ignored.
     // Moved out first: an operation that answers at once ends m_running inside the call.

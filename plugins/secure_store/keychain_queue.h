@@ -36,6 +36,13 @@ public:
     // `what` names the operation in a time-out failure ("read of \"device_id\"").
     void enqueue(QString what, Operation operation, Finish done);
 
+    // Work that every operation needs first (opening the keychain's session), started
+    // now, before any operation is asked for. It calls its argument once when it ends,
+    // whatever the outcome. Meanwhile an operation counts as started (its time-out runs)
+    // but its job waits, so that it finds the session open instead of opening its own.
+    using Preparation = std::function<void(std::function<void()> ready)>;
+    void prepare(const Preparation &preparation);
+
 private:
     struct Pending {
         QString what;
@@ -44,11 +51,15 @@ private:
     };
 
     void startNext();
+    void runCurrent();
+    void prepared();
     void finished(quint64 run, Outcome outcome);
     void timedOut();
 
     std::deque<Pending> m_waiting;
     std::optional<Pending> m_running;
+    bool m_runningStarted = false; // its job began; false while it waits for the preparation
+    bool m_preparing = false;
     quint64 m_run = 0;
     std::optional<Failure> m_unusable;
     QTimer m_timer;

@@ -77,6 +77,8 @@ void SecureStorePlugin::registerWith(const PluginRegistrar &registrar, std::chro
 {
     // One queue per registration: the keychain is used one operation at a time.
     auto queue = std::make_shared<keychain::OperationQueue>(jobTimeout);
+    // The session opens while the program starts, so the first job does not wait for it.
+    queue->prepare(&keychain::openSession);
     registrar.messenger()->setHandler(
         QStringLiteral("ostrevin/secure_store"),
         [queue](const MethodCall &call, MethodReply reply) { handle(*queue, call, reply); });

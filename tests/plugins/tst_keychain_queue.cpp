@@ -92,6 +92,55 @@ private slots:
         queue.enqueue("delete of \"b\"", immediate, answers.collect());
         QCOMPARE(answers.list.size(), 2);
     }
+
+    void theFirstJobWaitsForThePreparationAndKeepsItsOrder()
+    {
+        OperationQueue queue(1000ms);
+        std::function<void()> ready;
+        queue.prepare([&ready](std::function<void()> done) { ready = std::move(done); });
+        Job first{0ms, "a"}, second{0ms, "b"};
+        Answers answers;
+        queue.enqueue("read of \"a\"", first.operation(), answers.collect());
+        queue.enqueue("read of \"b\"", second.operation(), answers.collect());
+        QTest::qWait(50);
+        QCOMPARE(first.started, 0); // held until the session is open
+        QCOMPARE(second.started, 0);
+        ready();
+        QCOMPARE(first.started, 1);
+        QTRY_COMPARE(answers.list.size(), 2);
+        QCOMPARE(*answers.list[0].value, QString("a"));
+        QCOMPARE(*answers.list[1].value, QString("b"));
+    }
+
+    void aPreparationThatEndsAtOnceHoldsNothing()
+    {
+        OperationQueue queue(1000ms);
+        queue.prepare([](std::function<void()> done) { done(); });
+        Job job{0ms, "a"};
+        Answers answers;
+        queue.enqueue("read of \"a\"", job.operation(), answers.collect());
+        QCOMPARE(job.started, 1);
+        QTRY_COMPARE(answers.list.size(), 1);
+    }
+
+    void theWaitForThePreparationCountsAgainstTheTimeOut()
+    {
+        // A session that never opens: the first operation fails in its own time, and
+        // a late end of the preparation starts nothing.
+        OperationQueue queue(100ms);
+        std::function<void()> ready;
+        queue.prepare([&ready](std::function<void()> done) { ready = std::move(done); });
+        Job job{0ms, "a"};
+        Answers answers;
+        queue.enqueue("read of \"device_id\"", job.operation(), answers.collect());
+        QTRY_COMPARE_WITH_TIMEOUT(answers.list.size(), 1, 5000);
+        QCOMPARE(answers.list[0].failure->code, QString("timeout"));
+        QVERIFY(answers.list[0].failure->message.contains("read of \"device_id\""));
+        ready();
+        QTest::qWait(20);
+        QCOMPARE(job.started, 0);
+        QCOMPARE(answers.list.size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstKeychainQueue)

@@ -52,7 +52,7 @@ private slots:
         send("delete", {{"key", "access_token"}}, results);
         send("write", {{"key", "access_token"}, {"value", "x"}}, results);
         QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 20000);
-        QVERIFY(!service.received.isEmpty()); // the first job did reach the Secret Service
+        QVERIFY(!service.received.isEmpty()); // the Secret Service was reached (session opening, first job)
         for (const MethodResult &result : results) {
             QCOMPARE(result.errorCode, std::optional<QString>("timeout"));
             QVERIFY2(result.errorMessage.contains("delete of \"access_token\""), qPrintable(result.errorMessage));
