@@ -35,7 +35,7 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        const QString answer = QAccessibleQuickItem::text(type);
+        QString answer = QAccessibleQuickItem::text(type);
         const auto mask = maskOf(m_input);
         if (!mask)
             return answer;
@@ -60,10 +60,12 @@ public:
         return QAccessibleQuickItem::characterCount();
     }
 
-    // The interface's own boundary search reads through text(int, int) above.
+    // The interface's own boundary search reads through text(int, int) above; Qt Quick's
+    // override would read the real text, so it is skipped on purpose.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
     {
         if (maskOf(m_input))
+            // NOLINTNEXTLINE(bugprone-parent-virtual-call)
             return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
         return QAccessibleQuickItem::textAtOffset(offset, boundary, start, end);
     }
@@ -71,6 +73,7 @@ public:
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
     {
         if (maskOf(m_input))
+            // NOLINTNEXTLINE(bugprone-parent-virtual-call)
             return QAccessibleTextInterface::textBeforeOffset(offset, boundary, start, end);
         return QAccessibleQuickItem::textBeforeOffset(offset, boundary, start, end);
     }
@@ -78,6 +81,7 @@ public:
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
     {
         if (maskOf(m_input))
+            // NOLINTNEXTLINE(bugprone-parent-virtual-call)
             return QAccessibleTextInterface::textAfterOffset(offset, boundary, start, end);
         return QAccessibleQuickItem::textAfterOffset(offset, boundary, start, end);
     }
