@@ -14,10 +14,12 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ -z "${OSTREVIN_E2E_OWN_DISPLAY:-}" ]; then
   # An X server of its own. Xvfb picks a free display number itself (-displayfd) and
   # writes it out once it accepts clients: choosing a number beforehand races with the
-  # other tests' X servers that start at the same time.
+  # other tests' X servers that start at the same time. -noreset: by default the server
+  # resets when its last client leaves, and a program starting at that moment may fail
+  # to connect.
   export OSTREVIN_E2E_OWN_DISPLAY=1
   display_file=$(mktemp /tmp/ostrevin-e2e-display.XXXXXX)
-  Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 300); do
     [ -s "$display_file" ] && break
@@ -90,7 +92,7 @@ run_app() {
     wid=$(xdotool search --name '^Ostrevin$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "the window did not appear; the program's last words: $(tail -5 "$work/app.err")"
+  [ -n "$wid" ] || fail "the window did not appear; the program's last words: $(tail -8 "$work/app.err")"
   wait_for '[ -n "$(stored device_id)" ]' || fail "no device id was stored"
   sleep 2
   xdotool windowfocus --sync "$wid"
