@@ -116,6 +116,10 @@ class App:
                 found = node
         return found
 
+    def focused_name(self):
+        node = self.focused()
+        return node.name if node is not None else None
+
     def named(self, name, role=None):
         for node in self.nodes():
             if node.name == name and (role is None or node.getRole() == role):

@@ -13,22 +13,17 @@ WARNING = "A Caps Lock be van kapcsolva."
 app = App(sys.argv[1], "/login")
 
 
-def focused_name():
-    node = app.focused()
-    return node.name if node is not None else None
-
-
 def warning_shown():
     return app.named(WARNING) is not None
 
 
 try:
-    check(poll("the e-mail field focused", lambda: focused_name() == "Email") is True, "the e-mail field has the focus")
+    check(poll("the e-mail field focused", lambda: app.focused_name() == "Email") is True, "the e-mail field has the focus")
     key("Caps_Lock")
     check(not poll("no warning in the e-mail field", warning_shown, timeout=1.5), "no warning in a visible-text field")
 
     key("Tab")
-    check(poll("the password field focused", lambda: focused_name() == "Jelszó") is True, "Tab reaches the password field")
+    check(poll("the password field focused", lambda: app.focused_name() == "Jelszó") is True, "Tab reaches the password field")
     check(poll("the warning", warning_shown) is True, "Caps Lock on in the password field shows the warning")
     node = app.named(WARNING)
     if node is not None:
@@ -40,7 +35,7 @@ try:
     key("Caps_Lock")
     check(poll("the warning again", warning_shown) is True, "Caps Lock on again shows it again")
     key("Tab")
-    check(poll("the focus on the toggle", lambda: focused_name() == "Jelszó megjelenítése") is True, "Tab leaves the field")
+    check(poll("the focus on the toggle", lambda: app.focused_name() == "Jelszó megjelenítése") is True, "Tab leaves the field")
     check(poll("the warning gone", lambda: not warning_shown()) is True, "the warning goes when the field loses the focus")
 finally:
     key("Caps_Lock")  # leave the display's lock as found

@@ -53,17 +53,13 @@ try:
     os.environ.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
     app = App(sys.argv[1], "/login")
 
-    def focused_name():
-        node = app.focused()
-        return node.name if node is not None else None
-
     def warning_shown():
         return app.named(WARNING) is not None
 
-    check(poll("the e-mail field focused", lambda: focused_name() == "Email") is True, "the e-mail field has the focus")
+    check(poll("the e-mail field focused", lambda: app.focused_name() == "Email") is True, "the e-mail field has the focus")
     check(not poll("no warning", warning_shown, timeout=1.5), "no warning in a visible-text field")
     key("Tab")
-    check(poll("the password field focused", lambda: focused_name() == "Jelszó") is True,
+    check(poll("the password field focused", lambda: app.focused_name() == "Jelszó") is True,
           "a key pressed on the X server reaches the application through weston")
     check(poll("the warning", warning_shown) is True, "Caps Lock on since before the start shows the warning")
 

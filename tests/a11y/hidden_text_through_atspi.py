@@ -49,8 +49,7 @@ def leaks(text):
 
 def focused_name(app):
     pump()
-    node = app.focused()
-    return node.name if node is not None else None
+    return app.focused_name()
 
 
 def tab_to(app, name):
