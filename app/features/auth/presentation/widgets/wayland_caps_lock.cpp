@@ -33,7 +33,8 @@ struct WaylandCapsLock::Keyboard {
     wl_keyboard *proxy = nullptr;
     ~Keyboard()
     {
-        if (!qGuiApp) // at exit, after the application: its Wayland connection is closing
+        // No proxy: the seat gave none. No application: at exit its connection is closing.
+        if (!proxy || !qGuiApp)
             return;
         if (wl_keyboard_get_version(proxy) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
             wl_keyboard_release(proxy);
