@@ -64,6 +64,7 @@ class App:
         name = os.path.basename(binary)
         self.accessible = poll("the application on the AT-SPI bus", lambda: self._find(name))
         if self.accessible is None:
+            print("on the bus instead: %s" % self._listed(), flush=True)
             self.close()
             raise RuntimeError("the application never appeared on the AT-SPI bus")
         # Read every property from the application itself, never from libatspi's cache,
@@ -72,11 +73,31 @@ class App:
 
     def _find(self, name):
         desktop = pyatspi.Registry.getDesktop(0)
+        # libatspi keeps the desktop's children from the registry's change events; one
+        # missed (a program that started under load) would hide the new one for good.
+        desktop.clear_cache()
         for i in range(desktop.childCount):
-            child = desktop.getChildAtIndex(i)
-            if child is not None and child.name == name and child.get_process_id() == self.process.pid:
-                return child
+            # A program that has just quit may still be listed, and asking it anything
+            # fails: that must not hide the others.
+            try:
+                child = desktop.getChildAtIndex(i)
+                if child is not None and child.name == name and child.get_process_id() == self.process.pid:
+                    return child
+            except Exception:
+                continue
         return None
+
+    def _listed(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        desktop.clear_cache()
+        found = []
+        for i in range(desktop.childCount):
+            try:
+                child = desktop.getChildAtIndex(i)
+                found.append("%s (pid %s)" % (child.name, child.get_process_id()))
+            except Exception as error:
+                found.append("unreadable: %s" % error)
+        return found
 
     def close(self):
         if self.process.poll() is None:
