@@ -6,6 +6,7 @@
 // Asking libsecret for that same shared backend with a session now does this work while
 // the program starts; the first job then finds both ready. libsecret is loaded the way
 // QtKeychain loads it, so both use the one instance.
+#include "plugins/secure_store/desktop_keychain.h"
 #include "plugins/secure_store/keychain_backend.h"
 
 #include <QLibrary>
@@ -84,6 +85,8 @@ void onBackend(GObject *, GAsyncResult *result, void *)
 void openSession(std::function<void()> done)
 {
     Opening &state = opening();
+    if (!state.started && mayUseKWallet(QProcessEnvironment::systemEnvironment()))
+        state.finished = true; // QtKeychain's own choice: nothing to open ahead of it
     if (state.finished || !libsecret().get) {
         done();
         return;

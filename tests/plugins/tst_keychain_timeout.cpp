@@ -44,6 +44,8 @@ private slots:
         QVERIFY(bus.registerVirtualObject("/", &service, QDBusConnection::SubPath));
         QVERIFY(bus.registerService("org.freedesktop.secrets"));
         SecureStorePlugin::registerWith(PluginRegistrar("SecureStorePlugin", &messenger), 400ms);
+        // The session is opened as soon as the plug-in is registered, before any job.
+        QTRY_VERIFY(!service.received.isEmpty());
     }
 
     void aSilentKeychainFailsOnceAndIsNotAskedAgain()
