@@ -53,14 +53,14 @@ find "$stage" -type d -exec chmod 0755 {} +
 # Linked libraries through dpkg-shlibdeps (our private folder is searched, not depended
 # on); loaded-not-linked parts by name: the QML modules the views import, the platform
 # plug-ins (xcb, and Wayland for a native window in Debian 12's default session) and the
-# emoji and filled icon fonts.
+# emoji font.
 shlibs_dir="$out/shlibs"
 rm -rf "$shlibs_dir" && mkdir -p "$shlibs_dir/debian"
 printf 'Source: ostrevin\n\nPackage: ostrevin\nArchitecture: any\n' >"$shlibs_dir/debian/control"
 elves=()
 while IFS= read -r -d '' f; do elves+=("$f"); done < <(find "$stage/usr/bin" "$stage/usr/$libdir" -type f -print0)
 linked="$(cd "$shlibs_dir" && dpkg-shlibdeps -O -l"$stage/usr/$libdir" "${elves[@]}" 2>"$out/shlibdeps.log" | sed -n 's/^shlibs:Depends=//p')"
-loaded="qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qt6-qpa-plugins, qt6-wayland, fonts-noto-color-emoji, fonts-material-design-icons-iconfont"
+loaded="qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qt6-qpa-plugins, qt6-wayland, fonts-noto-color-emoji"
 
 cat >"$stage/DEBIAN/control" <<CONTROL
 Package: ostrevin

@@ -12,6 +12,9 @@ QStringList candidates(const QString &family)
         return {QStringLiteral("Material Symbols Outlined"), family};
     if (family == symbolsRounded)
         return {QStringLiteral("Material Symbols Rounded"), family};
+    // The shipped cut of Material Icons, else the system's whole font.
+    if (family == iconsFilled)
+        return {QStringLiteral("Ostrevin Filled Icons"), QStringLiteral("Material Icons")};
     return {family};
 }
 

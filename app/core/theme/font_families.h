@@ -10,6 +10,7 @@ inline const QString plusJakartaSans = QStringLiteral("PlusJakartaSans");
 inline const QString sora = QStringLiteral("Sora");
 inline const QString symbolsOutlined = QStringLiteral("MaterialSymbolsOutlined");
 inline const QString symbolsRounded = QStringLiteral("MaterialSymbolsRounded");
+inline const QString iconsFilled = QStringLiteral("MaterialIconsFilled");
 
 // The family names to ask the font database for, best first: the name that the
 // shipped file registers (its name table says "Plus Jakarta Sans", not

@@ -14,8 +14,11 @@ QString ThemeSingleton::iconFamilyRounded() const { return fonts::candidates(fon
 
 QString ThemeSingleton::iconFamilyFilled() const
 {
-    const QString family = QStringLiteral("Material Icons");
-    return QFontDatabase::hasFamily(family) ? family : QString();
+    for (const QString &family : fonts::candidates(fonts::iconsFilled)) {
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return {};
 }
 
 bool ThemeSingleton::iconsAvailable() const

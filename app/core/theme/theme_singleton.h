@@ -40,8 +40,9 @@ class ThemeSingleton : public QObject {
     // be drawn as words, so icons are left out then.
     Q_PROPERTY(QString iconFamilyOutlined READ iconFamilyOutlined CONSTANT)
     Q_PROPERTY(QString iconFamilyRounded READ iconFamilyRounded CONSTANT)
-    // The filled "Material Icons" font, for glyphs drawn solid (the brand mark's bolt);
-    // empty when it is not installed, and the rounded outline is drawn instead.
+    // The filled Material Icons (the shipped cut, else the system's whole font), for
+    // glyphs drawn solid (the brand mark's bolt); empty when neither is installed, and
+    // the rounded outline is drawn instead.
     Q_PROPERTY(QString iconFamilyFilled READ iconFamilyFilled CONSTANT)
     Q_PROPERTY(bool iconsAvailable READ iconsAvailable CONSTANT)
 

@@ -141,6 +141,8 @@ void TestAuthShell::brandBoltIsSolid()
     // The comparison shows the measure works: the outline encloses its inside.
     QVERIFY2(hollow >= 10, qPrintable(u"the outline bolt encloses %1 px: icon fonts missing?"_qs.arg(hollow)));
     QVERIFY2(solid <= 2, qPrintable(u"the brand bolt encloses %1 px of background: drawn hollow"_qs.arg(solid)));
+    // From the shipped cut of the font: the system's whole Material Icons is not loaded.
+    QCOMPARE(bolt->property("font").value<QFont>().family(), u"Ostrevin Filled Icons"_qs);
 }
 
 void TestAuthShell::scrollsOnlyWhenTooShort_data()
