@@ -28,6 +28,7 @@ StackView {
         // The new page takes the keyboard focus; its first field holds it within.
         if (view.currentItem)
             view.currentItem.forceActiveFocus()
+        FrameRequest.drawSoon(view)
     }
 
     Connections {
