@@ -5,26 +5,15 @@
 #include "plugins/secure_store/desktop_keychain.h"
 #include "plugins/secure_store/secure_store_plugin.h"
 
+#include "tests/plugins/silent_secret_service.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QTest>
 
 using namespace ostrevin;
 using namespace std::chrono_literals;
 
 namespace {
-class RecordingSecretService : public QDBusVirtualObject {
-public:
-    QString introspect(const QString &) const override { return {}; }
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
-    {
-        received.append(message.member());
-        return true; // never answered: only who calls matters here
-    }
-    QStringList received;
-};
-
 QProcessEnvironment environment(const QStringList &assignments)
 {
     QProcessEnvironment env;
@@ -74,7 +63,7 @@ private slots:
             QSKIP("owns the Secret Service's name: run on a private bus (ctest does)");
         qputenv("XDG_CURRENT_DESKTOP", "KDE");
         qputenv("KDE_SESSION_VERSION", "5");
-        RecordingSecretService service;
+        test::SilentSecretService service;
         QDBusConnection bus = QDBusConnection::sessionBus();
         QVERIFY(bus.registerVirtualObject("/", &service, QDBusConnection::SubPath));
         QVERIFY(bus.registerService("org.freedesktop.secrets"));

@@ -3,31 +3,18 @@
 // the Secret Service's name.
 #include "plugins/secure_store/secure_store_plugin.h"
 
+#include "tests/plugins/silent_secret_service.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QTest>
 
 using namespace ostrevin;
 using namespace std::chrono_literals;
 
-namespace {
-class SilentSecretService : public QDBusVirtualObject {
-public:
-    QString introspect(const QString &) const override { return {}; }
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
-    {
-        received.append(message.member());
-        return true; // taken, and never answered
-    }
-    QStringList received;
-};
-} // namespace
-
 class TstKeychainTimeout : public QObject {
     Q_OBJECT
 
-    SilentSecretService service;
+    test::SilentSecretService service;
     Messenger messenger;
 
     void send(const QString &method, QVariantMap args, QList<MethodResult> &results)
