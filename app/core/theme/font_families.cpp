@@ -18,13 +18,15 @@ QStringList candidates(const QString &family)
     return {family};
 }
 
-bool isInstalled(const QString &family)
+QString installedName(const QString &family)
 {
     for (const QString &name : candidates(family)) {
         if (QFontDatabase::hasFamily(name))
-            return true;
+            return name;
     }
-    return false;
+    return {};
 }
+
+bool isInstalled(const QString &family) { return !installedName(family).isEmpty(); }
 
 } // namespace ostrevin::fonts

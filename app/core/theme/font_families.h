@@ -18,6 +18,9 @@ inline const QString iconsFilled = QStringLiteral("MaterialIconsFilled");
 // matching falls back to the system font, so a missing file never stops drawing.
 QStringList candidates(const QString &family);
 
+// The first candidate the font database has, or empty when none is installed.
+QString installedName(const QString &family);
+
 // Whether one of the candidates is installed; for icon fonts, whose ligature names
 // would otherwise be drawn as words.
 bool isInstalled(const QString &family);

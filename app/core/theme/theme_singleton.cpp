@@ -2,8 +2,6 @@
 
 #include "app/core/theme/font_families.h"
 
-#include <QFontDatabase>
-
 namespace ostrevin {
 
 ThemeSingleton::ThemeSingleton(QObject *parent) : QObject(parent) {}
@@ -12,14 +10,7 @@ QString ThemeSingleton::iconFamilyOutlined() const { return fonts::candidates(fo
 
 QString ThemeSingleton::iconFamilyRounded() const { return fonts::candidates(fonts::symbolsRounded).constFirst(); }
 
-QString ThemeSingleton::iconFamilyFilled() const
-{
-    for (const QString &family : fonts::candidates(fonts::iconsFilled)) {
-        if (QFontDatabase::hasFamily(family))
-            return family;
-    }
-    return {};
-}
+QString ThemeSingleton::iconFamilyFilled() const { return fonts::installedName(fonts::iconsFilled); }
 
 bool ThemeSingleton::iconsAvailable() const
 {

@@ -16,7 +16,6 @@ public:
         return false;
     }
 };
-
 } // namespace
 
 // How the page stack reaches the screen: a switch asks for its frame on the next turn
