@@ -26,20 +26,24 @@ struct RawAnswer {
     bool closed = false;
 };
 
+const QByteArray kBody = R"({"email":"szomszed@pelda.hu"})";
+
 // Sends bytes as they are and reads the answer, which may come before the body is sent.
+// Every wait ends on an event; the limits only stop a server that never answers.
 RawAnswer exchange(int port, const QByteArray &request)
 {
+    constexpr int kPatienceMs = 30000;
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, quint16(port));
     RawAnswer answer;
-    if (!socket.waitForConnected(5000))
+    if (!socket.waitForConnected(kPatienceMs))
         return answer;
     socket.write(request);
-    socket.waitForBytesWritten(5000);
+    socket.waitForBytesWritten(kPatienceMs);
     QByteArray received;
     qsizetype headEnd = -1;
     qint64 length = -1;
-    while (socket.waitForReadyRead(5000)) {
+    while (socket.waitForReadyRead(kPatienceMs)) {
         received += socket.readAll();
         headEnd = received.indexOf("\r\n\r\n");
         if (headEnd < 0)
@@ -57,11 +61,23 @@ RawAnswer exchange(int port, const QByteArray &request)
     answer.body = received.mid(headEnd + 4);
     const QList<QByteArray> statusLine = answer.head.left(answer.head.indexOf("\r\n")).split(' ');
     answer.status = statusLine.size() > 1 ? statusLine[1].toInt() : 0;
-    answer.closed = socket.state() != QAbstractSocket::ConnectedState || socket.waitForDisconnected(1000);
+
+    // Closed or not, told by a second, complete request on the same connection: one
+    // left open answers it; a closed one ends without a byte more, so what a client sends
+    // after the answer is never taken for a request. Both are events to wait for, where
+    // waiting a while for the close would take a close that a busy machine delays for none.
+    if (socket.state() == QAbstractSocket::ConnectedState) {
+        socket.write("POST /auth/forgot-password HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+                     + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(kBody.size())
+                     + "\r\n\r\n" + kBody);
+        socket.waitForBytesWritten(kPatienceMs);
+        const bool answeredAgain = socket.bytesAvailable() > 0 || socket.waitForReadyRead(kPatienceMs);
+        answer.closed = !answeredAgain && socket.state() != QAbstractSocket::ConnectedState;
+    } else {
+        answer.closed = true;
+    }
     return answer;
 }
-
-const QByteArray kBody = R"({"email":"szomszed@pelda.hu"})";
 
 QByteArray requestWith(const QByteArray &headers, const QByteArray &body = kBody)
 {

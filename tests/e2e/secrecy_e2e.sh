@@ -40,6 +40,9 @@ bin="$1"
 work=$(mktemp -d /tmp/ostrevin-e2e.XXXXXX)
 trap 'kill ${app_pid:-} ${backend_pid:-} ${keyring_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# Polls a condition, for up to 60 s unless told otherwise: sanitizer builds on a busy
+# machine are many times slower.
+wait_for() { local deadline=$((SECONDS + ${2:-60})); until eval "$1"; do ((SECONDS < deadline)) || return 1; sleep 0.2; done; }
 
 # The keyring, with its files apart from the program's home (they are its secrets).
 keyring_home="$work/keyring"
@@ -49,20 +52,12 @@ printf 'ostrevin-test' | env -u GNOME_KEYRING_CONTROL -u GNOME_KEYRING_PID HOME=
   gnome-keyring-daemon --daemonize --unlock --components=secrets >/dev/null 2>&1
 # The process that owns the Secret Service on this bus (and on no other).
 keyring_pid=
-for _ in $(seq 50); do
-  keyring_pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+wait_for 'keyring_pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null |
-    awk '/uint32/ {print $2}') || true
-  [ -n "$keyring_pid" ] && break
-  sleep 0.1
-done
-[ -n "$keyring_pid" ] || fail "the keyring did not start"
+    awk "/uint32/ {print \$2}"); [ -n "$keyring_pid" ]' || fail "the keyring did not start"
 # Ready once a value can be stored and read back.
-for _ in $(seq 50); do
-  printf probe | secret-tool store --label=probe ostrevin-e2e probe 2>/dev/null &&
-    [ "$(secret-tool lookup ostrevin-e2e probe 2>/dev/null)" = probe ] && break
-  sleep 0.1
-done
+wait_for 'printf probe | secret-tool store --label=probe ostrevin-e2e probe 2>/dev/null &&
+    [ "$(secret-tool lookup ostrevin-e2e probe 2>/dev/null)" = probe ]' || fail "the keyring does not keep a value"
 
 password='Titkos-Jelszo-42!'
 wrong_password='Rossz-Jelszo-77?'
@@ -76,8 +71,8 @@ pieces=()
 if (exec 3<>/dev/tcp/127.0.0.1/7015) 2>/dev/null; then echo "SKIP: port 7015 is in use"; exit 0; fi
 "$bin/ostrevin_dev_backend" --port 7015 >"$work/backend.out" 2>"$work/backend.err" &
 backend_pid=$!
-for _ in $(seq 50); do grep -q listening "$work/backend.out" 2>/dev/null && break; sleep 0.1; done
-grep -q listening "$work/backend.out" || fail "the local backend did not start: $(cat "$work/backend.err")"
+wait_for 'grep -q listening "$work/backend.out" 2>/dev/null' ||
+  fail "the local backend did not start: $(cat "$work/backend.err")"
 
 # The program gets a home of its own, so that everything it could write lands there.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
@@ -88,18 +83,16 @@ app_data_home="$work/home/.local/share"
 run_app() {
   XDG_DATA_HOME="$app_data_home" "$bin/pelmark_frontend" >>"$work/app.out" 2>>"$work/app.err" &
   app_pid=$!
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name '^Ostrevin$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "the window did not appear; the program's last words: $(tail -8 "$work/app.err")"
+  wid=
+  wait_for 'wid=$(xdotool search --name "^Ostrevin$" 2>/dev/null | head -1); [ -n "$wid" ]' 60 ||
+    fail "the window did not appear; the program's last words: $(tail -8 "$work/app.err")"
   wait_for '[ -n "$(stored device_id)" ]' || fail "no device id was stored"
+  # Keys pressed on the splash are lost, and nothing outside the program tells when its
+  # first screen is there: a wait for a time.
   sleep 2
   xdotool windowfocus --sync "$wid"
 }
 keys() { xdotool key --delay 80 "$@"; sleep 0.8; }
-# Polls a condition for up to 30 s: sanitizer builds are several times slower.
-wait_for() { for _ in $(seq 150); do eval "$1" && return 0; sleep 0.2; done; return 1; }
 type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
 requests() { grep -c "^$1 $2 " "$work/backend.err" || true; }
 stored() { secret-tool lookup server Ostrevin user "$1" 2>/dev/null || true; }
@@ -134,8 +127,7 @@ scripted_backend() {
   "$bin/ostrevin_scripted_backend" --port 7015 --status "$1" --body-file "$2" "${@:3}" \
     >"$work/scripted.out" 2>>"$work/scripted.err" &
   backend_pid=$!
-  for _ in $(seq 50); do grep -q listening "$work/scripted.out" 2>/dev/null && break; sleep 0.1; done
-  grep -q listening "$work/scripted.out" || fail "the scripted backend did not start"
+  wait_for 'grep -q listening "$work/scripted.out" 2>/dev/null' || fail "the scripted backend did not start"
 }
 scripted_requests() { grep -c "^POST /auth/login " "$work/scripted.err" || true; }
 # A fresh start on the sign-in screen (the e-mail field has the focus), then a sign-in.
@@ -156,13 +148,13 @@ type_text "  $email  "; keys Return
 type_text "$password"; keys Return
 type_text "$password"; keys Return
 wait_for '[ "$(requests POST /auth/register)" = 1 ]' || fail "no registration reached the backend"
-wait_for 'grep -q "/auth/verify?token=" "$work/backend.out"' || true
-sleep 1
+wait_for 'grep -q "/auth/verify?token=" "$work/backend.out"' || fail "the backend printed no confirmation link"
 link=$(grep -o 'http://[^ ]*/auth/verify?token=[^ ]*' "$work/backend.out" | tail -1)
-[ -n "$link" ] || fail "the backend printed no confirmation link"
 curl -fsS "$link" >/dev/null
 
-# The verification screen: its continue button has the focus.
+# The verification screen: its continue button has the focus. The screen follows the
+# answer the backend has logged; again nothing outside tells when it is there.
+sleep 1
 keys Return
 type_text "$email"; keys Return
 type_text "$password"; keys Return
@@ -181,9 +173,10 @@ run_app
 # Home: the page has the focus and Tab reaches the sign-out button. A slow start may not
 # show home yet; Tab and Return on the splash do nothing, so press again until the
 # sign-out happened.
-for _ in 1 2 3 4 5; do
+deadline=$((SECONDS + 60))
+while [ -n "$(stored access_token)" ] && ((SECONDS < deadline)); do
   keys Tab Return
-  for _ in $(seq 15); do [ -z "$(stored access_token)" ] && break 2; sleep 0.2; done
+  wait_for '[ -z "$(stored access_token)" ]' 3 || true
 done
 [ -z "$(stored access_token)" ] || fail "sign-out left the token"
 [ -z "$(stored auth_user)" ] || fail "sign-out left the user record"

@@ -2,7 +2,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 using namespace ostrevin;
 
@@ -25,13 +24,16 @@ private slots:
     void lateAnswerArrives()
     {
         Messenger messenger;
-        messenger.setHandler("slow", [](const MethodCall &, MethodReply reply) {
-            QTimer::singleShot(50, [reply] { reply.success("late"); });
-        });
+        // The handler keeps the reply; the test answers it when it chooses, not a timer
+        // whose moment a busy machine could move.
+        std::optional<MethodReply> kept;
+        messenger.setHandler("slow", [&](const MethodCall &, MethodReply reply) { kept = reply; });
         std::optional<MethodResult> result;
         messenger.send("slow", {"m", {}}, [&](MethodResult r) { result = r; });
+        QTRY_VERIFY(kept);
         QTest::qWait(10);
-        QVERIFY(!result);
+        QVERIFY(!result); // nothing comes before the handler answers
+        kept->success("late");
         QTRY_VERIFY(result);
         QCOMPARE(result->value.toString(), QString("late"));
     }

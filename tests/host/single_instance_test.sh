@@ -19,12 +19,26 @@ wait_for() { # condition, seconds
   local deadline=$((SECONDS + $2))
   until eval "$1"; do ((SECONDS < deadline)) || return 1; sleep 0.2; done
 }
-secret_calls() { grep -c '^method call' "$work/secrets.log" || true; }
+marker=/hu/ostrevin/test/marker
+secret_calls() { grep '^method call' "$work/secrets.log" | grep -vc "path=$marker;" || true; }
+# Calls from any process but the first (a sender that has gone, as the second process
+# has, counts as another): the first may still be at its own start-up's calls.
+calls_of_others() {
+  local sender pid count=0
+  for sender in $(grep '^method call' "$work/secrets.log" | grep -v "path=$marker;" |
+    sed -n 's/.* sender=\([^ ]*\) -> .*/\1/p' | sort -u); do
+    pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$sender" 2>/dev/null | awk '/uint32/ {print $2}')
+    [ "$pid" = "$first" ] || count=$((count + $(grep -c "^method call .* sender=$sender -> " "$work/secrets.log")))
+  done
+  echo "$count"
+}
 
-# Every call any process makes to the Secret Service.
+# Every call any process makes to the Secret Service. The monitor is in place once the
+# bus has taken its name from it.
 dbus-monitor --session "type='method_call',destination='org.freedesktop.secrets'" >"$work/secrets.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+wait_for 'grep -q "member=NameLost" "$work/secrets.log"' 30 || fail "dbus-monitor did not start"
 
 "$bin/pelmark_frontend" >"$work/first.log" 2>&1 &
 first=$!
@@ -39,12 +53,9 @@ class="$(sed -n 's/^StartupWMClass=//p' "$entry")"
 xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"pelmark_frontend\", \"$class\"" \
   || fail "WM_CLASS is $(xprop -id "$window" WM_CLASS), the entry says $class"
 
-# The first start reads the device id: the monitor sees keychain calls. Then it settles.
+# The first start reads the device id: the monitor sees keychain calls.
 wait_for '[ "$(secret_calls)" -gt 0 ]' 30 || fail "no keychain call seen from the first start"
-settled=-1
-wait_for 'now=$(secret_calls); [ "$now" = "$settled" ] || { settled=$now; false; }' 10 || true
-sleep 2
-before="$(secret_calls)"
+[ "$(calls_of_others)" -eq 0 ] || fail "keychain calls from another process before the second start"
 
 # Focus leaves the window, then a second start must bring it back.
 xdotool windowfocus --sync "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" 2>/dev/null || true
@@ -58,7 +69,10 @@ set -e
 wait_for '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]' 10 || fail "the first window did not get the focus back"
 kill -0 "$first" 2>/dev/null || fail "the first process ended"
 [ "$(xdotool search --onlyvisible --classname pelmark_frontend | wc -l)" -eq 1 ] || fail "more than one window"
-sleep 1
-after="$(secret_calls)"
-[ "$after" -eq "$before" ] || fail "keychain calls during the second start: $((after - before))"
+# The second process has ended, so all it sent is on the bus before this marker call;
+# once the monitor shows the marker, it has shown those too.
+dbus-send --session --print-reply --dest=org.freedesktop.secrets "$marker" org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1 || true
+wait_for 'grep -q "path=$marker;" "$work/secrets.log"' 30 || fail "the monitor did not see the marker call"
+others="$(calls_of_others)"
+[ "$others" -eq 0 ] || fail "keychain calls during the second start: $others"
 echo "second start: exit 0 in $((SECONDS - start)) s, window raised and focused, no keychain call"

@@ -1,6 +1,7 @@
 // Starts the real host window (App loaded at run time, real plug-ins, the keychain of
 // the test session) and closes it while a sign-in request is still waiting for the
-// backend: the program must end at once, without waiting for the request.
+// backend: the program must end without waiting for the request.
+#include "app/core/network/api_client.h"
 #include "host/app_delegate.h"
 #include "tests/host/window_lookup.h"
 
@@ -48,14 +49,17 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return (email = findVisibleItem(window->contentItem(), "emailField")); }, 20000));
         email->setProperty("text", "anna@pelda.hu");
         findVisibleItem(window->contentItem(), "passwordField")->setProperty("text", "titkos-jelszo");
+        // Started before the request goes out: a program that waited for the request could
+        // not end before the request's receive time-out, counted from its sending, ended it.
+        QElapsedTimer sinceSent;
+        sinceSent.start();
         QMetaObject::invokeMethod(findVisibleItem(window->contentItem(), "loginButton"), "activated");
         QTRY_COMPARE_WITH_TIMEOUT(requests, 1, 10000);
 
-        QElapsedTimer elapsed;
-        elapsed.start();
         QTimer::singleShot(0, window, &QWindow::close);
         QCOMPARE(QGuiApplication::exec(), 0); // the last window closed: the program ends
-        QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(sinceSent.elapsed() < ostrevin::kReceiveTimeout.count(),
+                 qPrintable(QString("ended %1 ms after the request").arg(sinceSent.elapsed())));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextStream>
 
@@ -21,10 +22,34 @@ struct Shot {
     QString name;
     std::function<void(test::FakePlatform &)> prepare;
     QString location; // where the guard must land first
-    std::function<void(AppHarness &, test::LoopbackServer &)> act;
+    // Brings the screen into the state shown; false when it never got there.
+    std::function<bool(AppHarness &, test::LoopbackServer &)> act;
 };
 
+// Long enough for any loaded machine; each wait ends as soon as its event comes.
+constexpr int kPatienceMs = 30000;
+
 void settle() { QTest::qWait(300); }
+
+// Opens `location` on top and waits for the frame that shows it: the page's layout is
+// done, so a click lands where its control is drawn.
+bool pushDrawn(AppHarness &app, const QString &location)
+{
+    QSignalSpy frames(app.window(), &QQuickWindow::frameSwapped);
+    app.router()->push(location);
+    return frames.wait(kPatienceMs);
+}
+
+bool until(const std::function<bool()> &shown) { return QTest::qWaitFor(shown, kPatienceMs); }
+
+// The notice bar has appeared and faded in.
+bool noticeShown(AppHarness &app)
+{
+    return until([&] {
+        QQuickItem *bar = app.item("noticeBar");
+        return bar && bar->opacity() == 1.0;
+    });
+}
 
 void fill(AppHarness &app, const char *field, const QString &text) { app.item(field)->setProperty("text", text); }
 } // namespace
@@ -49,6 +74,7 @@ int main(int argc, char *argv[])
          [](AppHarness &app, auto &) {
              fill(app, "emailField", "anna@");
              app.click(app.item("loginButton"));
+             return true; // the messages show within the click
          }},
         {"login-notice",
          {},
@@ -58,35 +84,43 @@ int main(int argc, char *argv[])
              fill(app, "emailField", "anna@pelda.hu");
              fill(app, "passwordField", "rossz-jelszo");
              app.click(app.item("loginButton"));
-             QTest::qWait(500);
+             return noticeShown(app);
          }},
-        {"register", {}, "/login", [](AppHarness &app, auto &) { app.router()->push("/register"); }},
+        {"register", {}, "/login", [](AppHarness &app, auto &) { return pushDrawn(app, "/register"); }},
         {"register-errors",
          {},
          "/login",
          [](AppHarness &app, auto &) {
-             app.router()->push("/register");
-             settle();
+             if (!pushDrawn(app, "/register"))
+                 return false;
              app.click(app.item("registerButton"));
+             return true; // the messages show within the click
          }},
         {"verify-email",
          {},
          "/login",
-         [](AppHarness &app, auto &) { app.router()->go("/verify-email?email=anna%2Bteszt%40pelda.hu"); }},
-        {"forgot-password", {}, "/login", [](AppHarness &app, auto &) { app.router()->push("/forgot-password"); }},
+         [](AppHarness &app, auto &) {
+             app.router()->go("/verify-email?email=anna%2Bteszt%40pelda.hu");
+             return until([&] { return app.item("addressText") != nullptr; });
+         }},
+        {"forgot-password", {}, "/login", [](AppHarness &app, auto &) { return pushDrawn(app, "/forgot-password"); }},
         {"forgot-password-sent",
          {},
          "/login",
          [](AppHarness &app, test::LoopbackServer &server) {
              server.enqueue(test::ScriptedReply::json(200, "{}"));
-             app.router()->push("/forgot-password");
-             settle();
+             if (!pushDrawn(app, "/forgot-password"))
+                 return false;
              fill(app, "emailField", "anna@pelda.hu");
              app.click(app.item("sendButton"));
-             QTest::qWait(500);
+             return until([&] { return app.item("addressText") != nullptr; });
          }},
         {"home", signedIn, "/", {}},
-        {"not-found", signedIn, "/", [](AppHarness &app, auto &) { app.router()->go("/nowhere"); }},
+        {"not-found", signedIn, "/",
+         [](AppHarness &app, auto &) {
+             app.router()->go("/nowhere");
+             return true; // the page is built within go()
+         }},
         {"startup-error", [](test::FakePlatform &p) { p.failReadKeys.insert("device_id"); }, "", {}},
     };
 
@@ -103,8 +137,11 @@ int main(int argc, char *argv[])
             continue;
         }
         settle();
-        if (shot.act)
-            shot.act(app, server);
+        if (shot.act && !shot.act(app, server)) {
+            err << shot.name << " never showed what it should\n";
+            ++failures;
+            continue;
+        }
         settle();
         const QString file = out + QLatin1Char('/') + shot.name + QStringLiteral(".png");
         if (!app.window()->grabWindow().save(file)) {

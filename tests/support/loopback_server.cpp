@@ -263,7 +263,7 @@ void LoopbackServer::act(QTcpSocket *socket, const ScriptedReply &reply)
             if (socket->bytesToWrite() > 0)
                 return;
             socket->write(reply.body);
-            if (++*written == reply.pieces) {
+            if (++*written == reply.pieces) { // never for kEndless
                 timer->stop();
                 socket->disconnectFromHost();
             }

@@ -35,10 +35,12 @@ struct ScriptedReply {
         trickle,      // the body in `pieces` parts, `gapMs` apart
         reset,        // drop the connection abruptly without answering
         resetMidBody, // status, headers and the first `sentBytes` of the body, then a reset
-        stream,       // no length: the body `pieces` times over, `gapMs` apart, then close
+        stream,       // no length: the body `pieces` times over (kEndless: until the client
+                      // hangs up), `gapMs` apart, then close
     };
     static constexpr qint64 kBodySize = -1; // declare the body's own length
     static constexpr qint64 kNoLength = -2; // declare none: the body ends with the connection
+    static constexpr int kEndless = 0;      // stream: never ends on the server's side
     Mode mode = Mode::answer;
     int status = 200;
     QByteArray contentType = "application/json";

@@ -25,15 +25,16 @@ class TstFaultTolerance : public QObject {
         app.click(app.item("loginButton"));
     }
 
+    // Waits until the sign-in that signIn started has ended. The button is busy from
+    // within the click on (busy is set before the request goes out), so idle afterwards
+    // means the request ran its course. The wait is long: a hostile answer takes a while
+    // to refuse under a sanitizer on a busy machine.
     static bool settledIdle(test::AppHarness &app)
     {
-        QTest::qWait(50);
-        return QTest::qWaitFor(
-            [&] {
-                QQuickItem *button = app.item("loginButton");
-                return button && !button->property("loading").toBool();
-            },
-            10000);
+        QQuickItem *button = app.item("loginButton");
+        if (!button || !button->property("loading").toBool())
+            return false; // the click started nothing
+        return QTest::qWaitFor([&] { return !button->property("loading").toBool(); }, 30000);
     }
 
 private slots:
@@ -146,7 +147,11 @@ private slots:
         }
         if (replyKind != 6)
             server.fallback = ScriptedReply::reset(); // a retried request must not succeed by accident
-        test::AppHarness app(test::AppHarness::backendAt(origin, 500));
+        // Only the silent rows end by the receive time-out, shortened to keep them quick.
+        // The others keep the real one: a short one could beat an answer that a busy
+        // machine delays, and end in the time-out's sentence instead.
+        const bool endsByTimeout = replyKind == 1 || replyKind == 2;
+        test::AppHarness app(test::AppHarness::backendAt(origin, endsByTimeout ? 500 : 15000));
         QVERIFY(app.start());
         QVERIFY(app.waitForLocation("/login"));
         signIn(app);

@@ -506,10 +506,13 @@ private slots:
         auto errorStatus = declared;
         errorStatus.status = 500;
         QTest::newRow("declared length of an error answer") << errorStatus << false;
-        // No length: 50 MiB in 256 KiB pieces; the client must hang up part-way.
-        QTest::newRow("no length, streamed") << ScriptedReply::stream(QByteArray(256 * 1024, 'x'), 200, 5) << true;
-        auto chunkless = ScriptedReply::stream(QByteArray(fiftyMiB / 4, ' '), 4, 5);
-        QTest::newRow("no length, large pieces") << chunkless << true;
+        // No length and no end: the server writes for as long as the client reads, so
+        // the answer can only end by the client hanging up, and the server always sees
+        // that cut, however the pieces fall into the socket buffers.
+        QTest::newRow("no length, streamed")
+            << ScriptedReply::stream(QByteArray(256 * 1024, 'x'), ScriptedReply::kEndless, 5) << true;
+        QTest::newRow("no length, large pieces")
+            << ScriptedReply::stream(QByteArray(fiftyMiB / 4, ' '), ScriptedReply::kEndless, 5) << true;
     }
 
     void oversizedAnswersFailWithoutBeingHeld()

@@ -14,31 +14,44 @@ using namespace ostrevin;
 namespace {
 
 // Counts the frames that a window puts on screen. The render thread (if any) reports
-// them, hence the atomic.
+// them, hence the atomics.
 class FrameCounter {
 public:
-    explicit FrameCounter(QQuickWindow *window)
+    explicit FrameCounter(QQuickWindow *window) : m_window(window)
     {
         QObject::connect(
-            window, &QQuickWindow::frameSwapped, window, [this] { ++m_frames; }, Qt::DirectConnection);
+            window, &QQuickWindow::beforeSynchronizing, window, [this] { m_synced = true; }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                ++m_frames;
+                if (m_synced)
+                    m_caughtUp = true;
+            },
+            Qt::DirectConnection);
     }
     int frames() const { return m_frames; }
     void reset() { m_frames = 0; }
 
-    // Waits until no frame has come for a while, so that what follows counts only the
-    // frames asked for afterwards.
-    void settle()
+    // Asks for one frame and waits until it is on screen, so that what follows counts
+    // only the frames asked for afterwards: every change made before this call is in
+    // that frame, since its synchronisation began after the call. (A frame already
+    // under way when asked, synchronised earlier, does not count as the one awaited.)
+    bool settle()
     {
-        for (int quiet = 0; quiet < 3;) {
-            const int before = m_frames;
-            QTest::qWait(100);
-            quiet = m_frames == before ? quiet + 1 : 0;
-        }
+        m_synced = false;
+        m_caughtUp = false;
+        m_window->update();
+        const bool shown = QTest::qWaitFor([this] { return m_caughtUp.load(); }, 30000);
         reset();
+        return shown;
     }
 
 private:
+    QQuickWindow *m_window;
     std::atomic<int> m_frames = 0;
+    std::atomic<bool> m_synced = false;
+    std::atomic<bool> m_caughtUp = false;
 };
 
 const QByteArray spinnerWindow = R"(
@@ -96,7 +109,7 @@ void TestSpinner::drawsNothingWhenIdle()
     spinner->setRunning(running);
     QCOMPARE(spinner->animating(), false);
 
-    counter.settle();
+    QVERIFY(counter.settle());
     QTest::qWait(1000);
     QCOMPARE(counter.frames(), 0);
     QCOMPARE(spinner->animating(), false);
@@ -108,19 +121,21 @@ void TestSpinner::runningSpinnerPacesItsFrames()
     QVERIFY(window);
     auto *spinner = test::findItem<Spinner>(window.get(), "spinner");
     FrameCounter counter(window.get());
-    counter.settle();
+    QVERIFY(counter.settle());
 
     QElapsedTimer clock;
     clock.start();
     spinner->setRunning(true);
     QVERIFY(spinner->animating());
-    QTest::qWait(1000);
+    // At least a second to measure the pace over, and until the frames have come: a
+    // loaded machine may draw fewer in that second, never more.
+    QVERIFY2(QTest::qWaitFor([&] { return clock.elapsed() >= 1000 && counter.frames() >= 2; }, 30000),
+             "the running spinner did not animate");
     const int frames = counter.frames();
     const qint64 elapsed = clock.elapsed();
     qInfo("running spinner: %d frames in %lld ms (graphics API %d)", frames, elapsed,
           int(window->rendererInterface()->graphicsApi()));
 
-    QVERIFY2(frames >= 2, "the running spinner did not animate");
     // Frames are never asked for more often than 60 times a second (a stall only ever
     // makes fewer), whatever the render loop would manage.
     QVERIFY2(frames <= elapsed * Spinner::framesPerSecond / 1000 + 2, qPrintable(QString::number(frames)));
@@ -138,7 +153,7 @@ void TestSpinner::stopsWhenHiddenAndResumesWhenShown()
 
     holder->setVisible(false);
     QCOMPARE(spinner->animating(), false);
-    counter.settle();
+    QVERIFY(counter.settle());
     QTest::qWait(500);
     QCOMPARE(counter.frames(), 0);
 

@@ -97,7 +97,8 @@ private slots:
 
         // First start: nothing stored.
         auto first = std::make_unique<Run>(backend.origin());
-        QTRY_COMPARE(first->states.size(), 2);
+        // The restore reads the real keychain over D-Bus: as long as the awaits below.
+        QTRY_COMPARE_WITH_TIMEOUT(first->states.size(), 2, 30000);
         QCOMPARE(first->state(), AuthState::unauthenticatedState());
         const std::optional<QString> deviceId = keychainValue("device_id");
         QVERIFY(deviceId && deviceId->size() == 32);
@@ -131,7 +132,7 @@ private slots:
 
         // The next start restores the sign-in from the keychain.
         auto second = std::make_unique<Run>(backend.origin());
-        QTRY_COMPARE(second->states.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(second->states.size(), 2, 30000);
         QCOMPARE(second->state()->status, AuthStatus::authenticated);
         QCOMPARE(second->state()->user->email, kEmail);
 
