@@ -3,12 +3,30 @@ import Ostrevin
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// Shown when start-up could not read or create the device identifier.
+// Shown when start-up could not read or create the device identifier; says why, and
+// what the user can do about it.
 Rectangle {
     id: page
     required property AppRuntime runtime
+    // See startup_failure.h.
+    required property string cause
     anchors.fill: parent
     color: Theme.pageBackground
+
+    readonly property string explanation: {
+        switch (cause) {
+        case "noKeychain":
+            return "Nem fut biztonságos tároló (kulcstartó) szolgáltatás, például a GNOME Kulcstartó vagy a KWallet. Indítsd el, majd próbáld újra."
+        case "locked":
+            return "A kulcstartó zárolva van. Oldd fel, majd próbáld újra."
+        case "waiting":
+            return "A kulcstartó még nem válaszolt: valószínűleg nyitva van egy feloldó ablak, esetleg az alkalmazás ablaka mögött. Válaszolj rá, majd próbáld újra."
+        case "damaged":
+            return "A kulcstartóban tárolt eszközazonosító sérült, ezért nem használható. Az alkalmazás nem módosította: az „Ostrevin” szolgáltatás „device_id” bejegyzése érintetlen. Ha törlöd, az alkalmazás újat készít; utána próbáld újra."
+        default:
+            return "A biztonságos tároló (kulcstartó) nem érhető el. Ellenőrizd, hogy fut-e és fel van-e oldva, majd próbáld újra."
+        }
+    }
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -24,8 +42,9 @@ Rectangle {
             Accessible.name: text
         }
         ThemedText {
+            objectName: "startupFailureText"
             Layout.fillWidth: true
-            text: "A biztonságos tároló (kulcstartó) nem érhető el. Ellenőrizd, hogy fut-e és fel van-e oldva, majd próbáld újra."
+            text: page.explanation
             textStyle: Theme.textTheme.bodyLarge
             color: Theme.mutedText
             wrapMode: Text.Wrap

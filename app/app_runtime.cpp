@@ -8,6 +8,7 @@
 #include "app/core/router/route_table.h"
 #include "app/core/storage/secure_store.h"
 #include "app/core/theme/font_registry.h"
+#include "app/startup_failure.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -42,6 +43,7 @@ QCoro::Task<> AppRuntime::start()
     }();
     Q_UNUSED(typesRegistered);
     const QPointer<AppRuntime> self(this);
+    showWaitPage();
     preloadViews();
 
     HeaderMap headers;
@@ -53,7 +55,7 @@ QCoro::Task<> AppRuntime::start()
         if (!self)
             co_return;
         m_starting = false;
-        showRoot(QStringLiteral("StartupErrorPage.qml"));
+        showRoot(QStringLiteral("StartupErrorPage.qml"), {{QStringLiteral("cause"), startupFailureCause(e)}});
         co_return;
     }
     if (!self)
@@ -96,20 +98,75 @@ void AppRuntime::preloadViews()
     }
 }
 
-void AppRuntime::showRoot(const QString &file)
+void AppRuntime::showWaitPage()
+{
+    m_waiting = true;
+    if (!m_waitPageComponent) {
+        // Compiled on the engine's loader thread: a keychain that answers at once (the
+        // usual start) is not kept waiting for the page, which is then never built.
+        m_waitPageComponent = new QQmlComponent(Binding::context().engine,
+                                                QUrl(QStringLiteral("qrc:/Ostrevin/StartupWaitPage.qml")),
+                                                QQmlComponent::Asynchronous, this);
+        connect(m_waitPageComponent, &QQmlComponent::statusChanged, this, [this](QQmlComponent::Status status) {
+            if (status == QQmlComponent::Ready)
+                createWaitPage();
+            else if (status == QQmlComponent::Error)
+                QTextStream(stderr) << m_waitPageComponent->errorString();
+        });
+    }
+    if (m_waitPageComponent->isReady())
+        createWaitPage();
+}
+
+void AppRuntime::createWaitPage()
+{
+    if (!m_waiting || m_waitPage)
+        return;
+    QObject *page = m_waitPageComponent->create();
+    if (!page)
+        return;
+    attach(page);
+    m_waitPage = page;
+    // The page a retry was asked from goes; later, since its button's handler may
+    // still be running.
+    if (m_root) {
+        if (auto *item = qobject_cast<QQuickItem *>(m_root.data()))
+            item->setVisible(false);
+        m_root->deleteLater();
+        m_root = nullptr;
+    }
+}
+
+void AppRuntime::attach(QObject *page)
+{
+    QQuickItem *rootItem = Binding::context().rootItem;
+    page->setParent(rootItem);
+    if (auto *item = qobject_cast<QQuickItem *>(page))
+        item->setParentItem(rootItem);
+}
+
+void AppRuntime::removeWaitPage()
+{
+    m_waiting = false;
+    delete m_waitPage;
+}
+
+void AppRuntime::showRoot(const QString &file, const QVariantMap &properties)
 {
     const EngineContext &context = Binding::context();
     delete m_root;
     QQmlComponent component(context.engine, QUrl(QStringLiteral("qrc:/Ostrevin/") + file));
-    QObject *root = component.createWithInitialProperties({{QStringLiteral("runtime"), QVariant::fromValue(this)}});
+    QVariantMap initial = properties;
+    initial.insert(QStringLiteral("runtime"), QVariant::fromValue(this));
+    QObject *root = component.createWithInitialProperties(initial);
     if (!root) {
         QTextStream(stderr) << component.errorString();
         return;
     }
-    root->setParent(context.rootItem);
-    if (auto *item = qobject_cast<QQuickItem *>(root))
-        item->setParentItem(context.rootItem);
+    attach(root);
     m_root = root;
+    // In the same turn as the root arrives: no frame without either.
+    removeWaitPage();
     emit rootShown();
 }
 

@@ -6,14 +6,17 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QVariantMap>
 
 namespace ostrevin {
 
 // Runs start-up: computes the device header map, makes the container's scope with the
-// one override and attaches the root view to the window. When the secure store cannot
-// give a device identifier it shows the start-up error page, whose "Újra" runs
-// start-up again.
+// one override and attaches the root view to the window. While it waits for the
+// keychain the window shows the start-up wait page. When the secure store cannot give
+// a device identifier it shows the start-up error page, whose "Újra" runs start-up
+// again.
 class AppRuntime : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,11 +36,18 @@ signals:
     void rootShown();
 
 private:
-    void showRoot(const QString &file);
+    void showRoot(const QString &file, const QVariantMap &properties = {});
+    void showWaitPage();
+    void createWaitPage();
+    void removeWaitPage();
+    void attach(QObject *page);
     void preloadViews();
 
     std::vector<di::Override> m_overrides;
     QPointer<QObject> m_root;
+    QQmlComponent *m_waitPageComponent = nullptr;
+    QPointer<QObject> m_waitPage;
+    bool m_waiting = false; // for the keychain, before a root is shown
     QPointer<ProviderScope> m_scope;
     bool m_starting = false;
     bool m_preloaded = false;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QMetaObject>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -12,6 +13,19 @@ namespace {
 // App and the assets sit beside the program in both the build and the installed tree:
 // bin/, the private library folder (lib/ or lib/<multiarch>/ostrevin/) and share/ostrevin/.
 QString installRoot() { return QCoreApplication::applicationDirPath() + QStringLiteral("/.."); }
+
+// Qt Quick (6.4) looks its "Accessible" attached type up once per process and keeps a
+// miss for good. Any item asks for it as soon as assistive technology listens, the
+// window's own content item already at the first resize; before Qt Quick's QML types
+// are registered, that first answer is "none", and every name, role and state set in
+// QML would then read empty to a screen reader for the rest of the run. Importing Qt
+// Quick here, before the view can be in a window, registers them first.
+void registerQtQuickTypes(QQmlEngine &engine)
+{
+    QQmlComponent importer(&engine);
+    importer.setData("import QtQuick\nQtObject {}", QUrl());
+    delete importer.create();
+}
 } // namespace
 
 ViewController::ViewController(QObject *parent)
@@ -21,6 +35,7 @@ ViewController::ViewController(QObject *parent)
     m_context.rootItem = m_view.get();
     m_context.messenger = &m_messenger;
     m_context.assetsDir = installRoot() + QStringLiteral("/share/ostrevin");
+    registerQtQuickTypes(*m_engine);
     QMetaObject::invokeMethod(this, &ViewController::runApp, Qt::QueuedConnection);
 }
 

@@ -13,7 +13,8 @@ inline const QString kServiceName = QStringLiteral("Ostrevin");
 
 struct Failure {
     // no_backend, access_denied, locked (present but not readable, or not confirmed
-    // absent), timeout, other
+    // absent), timeout, waiting (refused while a timed-out job still runs), damaged,
+    // other
     QString code;
     QString message; // what failed; never carries the value
 };

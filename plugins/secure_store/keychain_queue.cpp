@@ -13,8 +13,8 @@ OperationQueue::OperationQueue(std::chrono::milliseconds timeout, QObject *paren
 
 void OperationQueue::enqueue(QString what, Operation operation, Finish done)
 {
-    if (m_unusable) {
-        done(Outcome{std::nullopt, m_unusable});
+    if (m_outstanding) {
+        done(Outcome{std::nullopt, refusal()});
         return;
     }
     m_waiting.push_back(Pending{std::move(what), std::move(operation), std::move(done)});
@@ -37,13 +37,15 @@ void OperationQueue::prepared()
     if (!m_preparing)
         return;
     m_preparing = false;
+    if (m_outstanding && m_outstanding->run == 0)
+        m_outstanding.reset();
     if (m_running && !m_runningStarted)
         runCurrent();
 }
 
 void OperationQueue::startNext()
 {
-    if (m_waiting.empty() || m_unusable)
+    if (m_waiting.empty() || m_outstanding)
         return;
     m_running = std::move(m_waiting.front());
     m_waiting.pop_front();
@@ -71,6 +73,12 @@ void OperationQueue::runCurrent()
 
 void OperationQueue::finished(quint64 run, Outcome outcome)
 {
+    if (m_outstanding && m_outstanding->run != 0 && run == m_outstanding->run) {
+        // Whatever it says, it was already reported as a failure; what it did is read
+        // afresh by whoever asks next.
+        m_outstanding.reset();
+        return;
+    }
     if (run != m_run || !m_running)
         return;
     m_timer.stop();
@@ -86,21 +94,28 @@ void OperationQueue::timedOut()
         return;
     const double seconds = m_timer.interval() / 1000.0;
     const Failure failure{QStringLiteral("timeout"),
-                          QStringLiteral("keychain %1 got no answer in %2 s (is the keychain locked?)")
+                          QStringLiteral("keychain %1 got no answer in %2 s (an unlock prompt may be open)")
                               .arg(m_running->what)
                               .arg(seconds)};
-    m_unusable = Failure{failure.code,
-                         QStringLiteral("the keychain stopped answering earlier (%1); it is not used "
-                                        "again until the program restarts")
-                             .arg(m_running->what)};
-    ++m_run; // the late answer, if any, no longer matches
+    // A job still waiting for the preparation never reached the keychain, but every
+    // later one would wait for that preparation too.
+    m_outstanding = Outstanding{m_runningStarted ? m_run : 0, m_running->what};
+    ++m_run; // the late answer no longer matches the running operation
     const Finish done = std::move(m_running->done);
     m_running.reset();
     std::deque<Pending> waiting;
     waiting.swap(m_waiting);
+    const Failure refused = refusal(); // the callbacks below may end the wait already
     done(Outcome{std::nullopt, failure});
     for (Pending &pending : waiting)
-        pending.done(Outcome{std::nullopt, m_unusable});
+        pending.done(Outcome{std::nullopt, refused});
+}
+
+Failure OperationQueue::refusal() const
+{
+    return Failure{QStringLiteral("waiting"),
+                   QStringLiteral("the keychain has not answered an earlier %1 yet (an unlock prompt may be open)")
+                       .arg(m_outstanding->what)};
 }
 
 } // namespace ostrevin::keychain

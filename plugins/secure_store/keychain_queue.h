@@ -18,10 +18,11 @@ struct Outcome {
 };
 
 // Runs keychain operations one at a time, each with its own time-out counted from its
-// real start. A keychain that once let an operation time out (an unanswered unlock
-// prompt, a Secret Service that went silent) is not used again by this process: the
-// late answer is dropped, and every waiting and later operation fails at once with
-// that reason, so an operation reported as failed can never take effect later.
+// real start. An operation that times out is reported as failed, but its job (or the
+// preparation it waited for) may still be running: an unlock prompt nobody has answered
+// yet. Until that answers, every waiting and every new operation is refused
+// ("waiting"), so that an operation reported as failed never takes effect unseen behind
+// later ones. The late answer is dropped, and from then on the keychain is used again.
 class OperationQueue : public QObject {
 public:
     using Finish = std::function<void(Outcome)>;
@@ -61,7 +62,14 @@ private:
     bool m_runningStarted = false; // its job began; false while it waits for the preparation
     bool m_preparing = false;
     quint64 m_run = 0;
-    std::optional<Failure> m_unusable;
+    // What a timed-out operation left running: its job, or the preparation that held
+    // it back (run 0), which every later job would wait for in turn.
+    struct Outstanding {
+        quint64 run;
+        QString what;
+    };
+    std::optional<Outstanding> m_outstanding;
+    Failure refusal() const;
     QTimer m_timer;
 };
 

@@ -54,22 +54,35 @@ def poll(what, probe, timeout=60.0, interval=0.1):
 class App:
     """The application (a11y_app) on one screen, in its own X window."""
 
-    def __init__(self, binary, *args):
+    def __init__(self, binary, *args, ready=True, name=None, cached=False):
+        """ready: wait for the program's "ready" line (a11y_app) before looking for it;
+        the real host prints none, and is looked for from its first moment. name: its
+        name on the bus (the binary's by default). cached: read through libatspi's
+        cache, as a screen reader does, which learns of new children only from the
+        program's change events."""
         self.process = subprocess.Popen([binary, *args], stdout=subprocess.PIPE, text=True)
-        ready = select.select([self.process.stdout], [], [], 120)[0]
-        line = self.process.stdout.readline() if ready else ""
-        if line.strip() != "ready":
-            self.close()
-            raise RuntimeError("the application did not start: %r" % line)
-        name = os.path.basename(binary)
-        self.accessible = poll("the application on the AT-SPI bus", lambda: self._find(name))
+        if ready:
+            line = self.process.stdout.readline() if select.select([self.process.stdout], [], [], 120)[0] else ""
+            if line.strip() != "ready":
+                self.close()
+                raise RuntimeError("the application did not start: %r" % line)
+        name = name or os.path.basename(binary)
+        self.accessible = poll("the application on the AT-SPI bus", lambda: self._find(name),
+                               interval=0.1 if ready else 0.02)
         if self.accessible is None:
             print("on the bus instead: %s" % self._listed(), flush=True)
             self.close()
             raise RuntimeError("the application never appeared on the AT-SPI bus")
-        # Read every property from the application itself, never from libatspi's cache,
-        # which keeps what it read before a screen was rebuilt.
-        self.accessible.set_cache_mask(Atspi.Cache.NONE)
+        self.cached = cached
+        if cached:
+            # A screen reader listens for these, and the program sends them only while
+            # someone listens; libatspi keeps its cache current from them.
+            pyatspi.Registry.registerEventListener(
+                lambda event: None, "object:state-changed", "object:property-change", "object:children-changed")
+        else:
+            # Read every property from the application itself, never from libatspi's
+            # cache, which keeps what it read before a screen was rebuilt.
+            self.accessible.set_cache_mask(Atspi.Cache.NONE)
 
     def _find(self, name):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -110,7 +123,8 @@ class App:
     def nodes(self):
         """Every showing object of the window, depth first."""
         found = []
-        self.accessible.clear_cache()
+        if not self.cached:
+            self.accessible.clear_cache()
 
         def visit(node, depth):
             if node is None or depth > 60:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one accessibility check (a Python script) against the application in a real X
 # window: in a D-Bus session of its own, on an Xvfb display, with the AT-SPI
-# accessibility bus. Usage: run_a11y.sh CHECK.py A11Y_APP. Exits 77 (skipped) when a
+# accessibility bus. Usage: run_a11y.sh CHECK.py APP [ARGUMENTS...]. Exits 77 (skipped) when a
 # piece of the platform is missing.
 set -euo pipefail
 if [ -z "${OSTREVIN_A11Y_SESSION:-}" ]; then
@@ -48,7 +48,16 @@ done
 dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
   string:org.a11y.Status string:IsEnabled variant:boolean:true || true
 
+# A check of a locked keyring: gnome-keyring with its real unlock prompt on this display.
+if [ "${OSTREVIN_A11Y_KEYRING:-}" = prompting ]; then
+  command -v gnome-keyring-daemon >/dev/null && [ -x /usr/libexec/gcr-prompter ] ||
+    { echo "SKIP: gnome-keyring or gcr-prompter is missing"; exit 77; }
+  . "$(dirname "$(readlink -f "$0")")/../support/prompting_keyring.sh"
+  start_prompting_keyring
+  [ -n "${GNOME_KEYRING_PID:-}" ] && pids+=("$GNOME_KEYRING_PID")
+fi
+
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QUICK_CONTROLS_STYLE=Material
 export OSTREVIN_A11Y_WORK="$work"
 cd "$(dirname "$check")"
-/usr/bin/python3 "$check" "$app"
+/usr/bin/python3 "$check" "$app" "${@:3}"

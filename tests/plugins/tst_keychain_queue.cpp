@@ -57,30 +57,49 @@ private slots:
         QCOMPARE(*answers.list[1].value, QString("b"));
     }
 
-    void afterATimeOutNothingRunsAndTheLateAnswerIsDropped()
+    void whileATimedOutJobRunsNothingElseDoesAndItsLateAnswerIsDropped()
     {
         OperationQueue queue(100ms);
-        Job silent{-1ms, {}}, waiting{0ms, "w"}, later{0ms, "l"};
+        Job silent{-1ms, {}}, waiting{0ms, "w"}, refused{0ms, "r"}, after{0ms, "a"};
         Answers answers;
         queue.enqueue("delete of \"access_token\"", silent.operation(), answers.collect());
         queue.enqueue("write of \"auth_user\"", waiting.operation(), answers.collect());
         QTRY_COMPARE_WITH_TIMEOUT(answers.list.size(), 2, 5000);
         QCOMPARE(answers.list[0].failure->code, QString("timeout"));
         QVERIFY(answers.list[0].failure->message.contains("delete of \"access_token\""));
-        // The waiting one fails with the same reason and never reaches the keychain.
-        QCOMPARE(answers.list[1].failure->code, QString("timeout"));
+        // The one behind it is refused and never reaches the keychain.
+        QCOMPARE(answers.list[1].failure->code, QString("waiting"));
+        QVERIFY(answers.list[1].failure->message.contains("delete of \"access_token\""));
         QCOMPARE(waiting.started, 0);
 
-        silent.finish(Outcome{QString("late"), std::nullopt}); // the keychain answers after all
-        QTest::qWait(20);
-        QCOMPARE(answers.list.size(), 2);
-
-        // Every later call fails at once, without a keychain job.
-        queue.enqueue("read of \"device_id\"", later.operation(), answers.collect());
+        // So is a new call, at once, while the timed-out job has not answered.
+        queue.enqueue("read of \"device_id\"", refused.operation(), answers.collect());
         QCOMPARE(answers.list.size(), 3);
-        QCOMPARE(answers.list[2].failure->code, QString("timeout"));
-        QVERIFY(answers.list[2].failure->message.contains("delete of \"access_token\""));
-        QCOMPARE(later.started, 0);
+        QCOMPARE(answers.list[2].failure->code, QString("waiting"));
+        QCOMPARE(refused.started, 0);
+
+        // The keychain answers after all: that answer goes nowhere...
+        silent.finish(Outcome{QString("late"), std::nullopt});
+        QCOMPARE(answers.list.size(), 3);
+        // ...and the keychain is used again.
+        queue.enqueue("read of \"device_id\"", after.operation(), answers.collect());
+        QCOMPARE(after.started, 1);
+        QTRY_COMPARE(answers.list.size(), 4);
+        QVERIFY(!answers.list[3].failure);
+        QCOMPARE(*answers.list[3].value, QString("a"));
+    }
+
+    void aLateFailureAlsoEndsTheWait()
+    {
+        OperationQueue queue(100ms);
+        Job silent{-1ms, {}}, after{0ms, "a"};
+        Answers answers;
+        queue.enqueue("read of \"device_id\"", silent.operation(), answers.collect());
+        QTRY_COMPARE_WITH_TIMEOUT(answers.list.size(), 1, 5000);
+        silent.finish(Outcome{std::nullopt, Failure{"access_denied", "the prompt was dismissed"}});
+        queue.enqueue("read of \"device_id\"", after.operation(), answers.collect());
+        QTRY_COMPARE(answers.list.size(), 2);
+        QVERIFY(!answers.list[1].failure);
     }
 
     void anOperationThatAnswersAtOnceLetsTheNextRun()
@@ -136,10 +155,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(answers.list.size(), 1, 5000);
         QCOMPARE(answers.list[0].failure->code, QString("timeout"));
         QVERIFY(answers.list[0].failure->message.contains("read of \"device_id\""));
+        // Until the session opens, later calls are refused at once.
+        Job refused{0ms, "r"};
+        queue.enqueue("read of \"device_id\"", refused.operation(), answers.collect());
+        QCOMPARE(answers.list.size(), 2);
+        QCOMPARE(answers.list[1].failure->code, QString("waiting"));
         ready();
-        QTest::qWait(20);
         QCOMPARE(job.started, 0);
-        QCOMPARE(answers.list.size(), 1);
+        QCOMPARE(refused.started, 0);
+        QCOMPARE(answers.list.size(), 2);
+        // Once it is open, the keychain is used again.
+        Job after{0ms, "a"};
+        queue.enqueue("read of \"device_id\"", after.operation(), answers.collect());
+        QCOMPARE(after.started, 1);
+        QTRY_COMPARE(answers.list.size(), 3);
+        QVERIFY(!answers.list[2].failure);
     }
 };
 

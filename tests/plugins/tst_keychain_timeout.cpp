@@ -35,23 +35,24 @@ private slots:
         QTRY_VERIFY(!service.received.isEmpty());
     }
 
-    void aSilentKeychainFailsOnceAndIsNotAskedAgain()
+    void aSilentKeychainIsNotAskedAgainWhileItsJobIsOutstanding()
     {
         QList<MethodResult> results;
         send("delete", {{"key", "access_token"}}, results);
         send("write", {{"key", "access_token"}, {"value", "x"}}, results);
         QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 20000);
         QVERIFY(!service.received.isEmpty()); // the Secret Service was reached (session opening, first job)
-        for (const MethodResult &result : results) {
-            QCOMPARE(result.errorCode, std::optional<QString>("timeout"));
+        QCOMPARE(results[0].errorCode, std::optional<QString>("timeout"));
+        QCOMPARE(results[1].errorCode, std::optional<QString>("waiting"));
+        for (const MethodResult &result : results)
             QVERIFY2(result.errorMessage.contains("delete of \"access_token\""), qPrintable(result.errorMessage));
-        }
         const QStringList before = service.received;
 
-        // Later calls fail with the same reason and never reach the keychain.
+        // The delete's job is still waiting for the Secret Service: a later call is
+        // refused and never reaches the keychain.
         send("read", {{"key", "device_id"}}, results);
         QTRY_COMPARE(results.size(), 3);
-        QCOMPARE(results.last().errorCode, std::optional<QString>("timeout"));
+        QCOMPARE(results.last().errorCode, std::optional<QString>("waiting"));
         QTest::qWait(600);
         QCOMPARE(service.received, before);
     }

@@ -4,13 +4,14 @@
 // unlock it.
 #include "app/core/device/device_info_service.h"
 #include "app/features/auth/application/auth_controller.h"
-#include "plugins/secure_store/secure_store_plugin.h"
+#include "tests/plugins/real_keychain.h"
 #include "tests/plugins/secret_service_control.h"
-#include "tests/support/app_harness.h"
 
 #include <QTest>
 
 using namespace ostrevin;
+using test::Keychain;
+using test::Spy;
 
 namespace {
 const QString kPassword = "ostrevin-test"; // scripts/with-test-keyring.sh unlocks with it
@@ -18,65 +19,8 @@ const QString kDeviceId = "0123456789abcdef0123456789abcdef";
 const QString kToken = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln"; // expires in 2100
 const QString kRecord = R"({"id":"u-7","full_name":"Kiss Anna","email":"anna@example.hu","avatarUrl":null})";
 
-// The real secure store plug-in on a messenger of its own.
-struct Keychain {
-    Keychain() { SecureStorePlugin::registerWith(PluginRegistrar("SecureStorePlugin", &messenger)); }
-
-    MethodResult call(const QString &method, const QString &key, const QVariant &value = {})
-    {
-        QVariantMap args{{"key", key}};
-        if (value.isValid())
-            args.insert("value", value);
-        std::optional<MethodResult> result;
-        messenger.send("ostrevin/secure_store", {method, args}, [&](MethodResult r) { result = r; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, 30000))
-            return MethodResult::error("test", "no answer");
-        return *result;
-    }
-
-    // What is stored under each key, read while unlocked.
-    QMap<QString, QString> entries()
-    {
-        QMap<QString, QString> found;
-        for (const QString key : {"device_id", "access_token", "auth_user"}) {
-            const MethodResult read = call("read", key);
-            if (read.value.isValid())
-                found.insert(key, read.value.toString());
-        }
-        return found;
-    }
-
-    Messenger messenger;
-};
-
 const QMap<QString, QString> kStored{{"device_id", kDeviceId}, {"access_token", kToken}, {"auth_user", kRecord}};
 
-// The program's secure store calls go to the real plug-in through this spy, which notes
-// each (method and key) and may act before passing one on.
-struct Spy {
-    Spy(test::AppHarness &app, Keychain &keychain)
-    {
-        app.platform.messenger.setHandler(
-            "ostrevin/secure_store", [this, &keychain](const MethodCall &call, MethodReply reply) {
-                const QString entry = call.method + " " + call.arguments.toMap().value("key").toString();
-                calls.append(entry);
-                if (before)
-                    before(entry);
-                keychain.messenger.send("ostrevin/secure_store", call,
-                                        [reply](MethodResult result) { reply.send(result); });
-            });
-    }
-    QStringList changes() const
-    {
-        QStringList found;
-        for (const QString &call : calls)
-            if (!call.startsWith("read "))
-                found.append(call);
-        return found;
-    }
-    QStringList calls;
-    std::function<void(const QString &)> before;
-};
 } // namespace
 
 class TstLockedKeychain : public QObject {

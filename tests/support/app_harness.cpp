@@ -59,15 +59,20 @@ std::vector<di::Override> AppHarness::backendAt(const QString &origin, int recei
             apiClientProvider.overrideWithValue(createApiClient(storage, headers, endpoint))};
 }
 
-bool AppHarness::start()
+bool AppHarness::begin()
 {
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         return false;
     m_window->requestActivate();
-    QSignalSpy shown(m_runtime.get(), &AppRuntime::rootShown);
     m_runtime->start();
-    return shown.size() > 0 || shown.wait(10000);
+    return true;
+}
+
+bool AppHarness::start()
+{
+    QSignalSpy shown(m_runtime.get(), &AppRuntime::rootShown);
+    return begin() && (shown.size() > 0 || shown.wait(10000));
 }
 
 di::ProviderContainer &AppHarness::container() { return m_runtime->scope()->container(); }

@@ -36,6 +36,8 @@ public:
 
     // Runs start-up; false when the root did not appear.
     bool start();
+    // Starts it without waiting for the root (a keychain that waits for the user).
+    bool begin();
 
     QQuickWindow *window() { return m_window.get(); }
     QQmlEngine *engine() { return m_engine.get(); }

@@ -13,17 +13,17 @@ FakePlatform::FakePlatform()
             if (holdReadKeys.contains(key))
                 return heldReplies.append(reply);
             if (failReadKeys.contains(key))
-                return reply.error("access_denied", "read refused");
+                return reply.error(failureCode, "read refused");
             reply.success(store.contains(key) ? QVariant(store.value(key)) : QVariant());
         } else if (call.method == "write") {
             ++writes;
             if (failWriteKeys.contains(key) || (failWritesAfter >= 0 && writes > failWritesAfter))
-                return reply.error("access_denied", "write refused");
+                return reply.error(failureCode, "write refused");
             store.insert(key, args.value("value").toString());
             reply.success();
         } else if (call.method == "delete") {
             if (failDeleteKeys.contains(key))
-                return reply.error("access_denied", "delete refused");
+                return reply.error(failureCode, "delete refused");
             store.remove(key);
             reply.success();
         } else {

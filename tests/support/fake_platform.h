@@ -24,7 +24,8 @@ public:
 
     // Faults: a failing operation answers an error instead of touching the store.
     QSet<QString> failReadKeys, failWriteKeys, failDeleteKeys;
-    int failWritesAfter = -1; // >= 0: that many writes succeed, then every write fails
+    QString failureCode = QStringLiteral("access_denied"); // as the secure store service names it
+    int failWritesAfter = -1;                              // >= 0: that many writes succeed, then every write fails
     int writes = 0;
     // Reads of these keys are never answered while the platform lives (a keychain that
     // waits for the user).

@@ -5,6 +5,7 @@
 #include "tests/support/app_harness.h"
 #include "tests/support/loopback_server.h"
 
+#include <QAccessible>
 #include <QTest>
 
 using namespace ostrevin;
@@ -50,6 +51,106 @@ private slots:
         app.click(app.item("retryButton"));
         QVERIFY(app.waitForLocation("/login"));
         QCOMPARE(app.platform.store.value("device_id").size(), 32);
+    }
+
+    // What the keychain answered at start-up -> the start-up page's sentence.
+    void theStartupPageNamesTheCause_data()
+    {
+        QTest::addColumn<QString>("code");     // the secure store's failure code; empty: none
+        QTest::addColumn<QString>("storedId"); // what "device_id" holds
+        QTest::addColumn<QString>("sentence");
+        const QString noKeychain = "Nem fut biztonságos tároló (kulcstartó) szolgáltatás, például a GNOME "
+                                   "Kulcstartó vagy a KWallet. Indítsd el, majd próbáld újra.";
+        const QString locked = "A kulcstartó zárolva van. Oldd fel, majd próbáld újra.";
+        const QString waiting = "A kulcstartó még nem válaszolt: valószínűleg nyitva van egy feloldó ablak, esetleg "
+                                "az alkalmazás ablaka mögött. Válaszolj rá, majd próbáld újra.";
+        const QString damaged = "A kulcstartóban tárolt eszközazonosító sérült, ezért nem használható. Az alkalmazás "
+                                "nem módosította: az „Ostrevin” szolgáltatás „device_id” bejegyzése érintetlen. Ha "
+                                "törlöd, az alkalmazás újat készít; utána próbáld újra.";
+        const QString other = "A biztonságos tároló (kulcstartó) nem érhető el. Ellenőrizd, hogy fut-e és fel van-e "
+                              "oldva, majd próbáld újra.";
+        QTest::newRow("no keychain service") << "no_backend"
+                                             << "" << noKeychain;
+        QTest::newRow("locked") << "locked"
+                                << "" << locked;
+        QTest::newRow("unlock refused") << "access_denied"
+                                        << "" << locked;
+        QTest::newRow("timed out") << "timeout"
+                                   << "" << waiting;
+        QTest::newRow("an earlier call outstanding") << "waiting"
+                                                     << "" << waiting;
+        QTest::newRow("damaged entry") << ""
+                                       << "0123\r\nX-Evil: 1" << damaged;
+        QTest::newRow("anything else") << "other"
+                                       << "" << other;
+    }
+
+    void theStartupPageNamesTheCause()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, storedId);
+        QFETCH(QString, sentence);
+        test::AppHarness app;
+        if (!code.isEmpty()) {
+            app.platform.failReadKeys.insert("device_id");
+            app.platform.failureCode = code;
+        } else {
+            app.platform.store.insert("device_id", storedId);
+        }
+        QVERIFY(app.start());
+        QTRY_VERIFY(app.item("retryButton"));
+        QCOMPARE(app.item("startupFailureText")->property("text").toString(), sentence);
+        // Said as it is shown: the screen reader reads the same sentence.
+        QAccessibleInterface *text = QAccessible::queryAccessibleInterface(app.item("startupFailureText"));
+        QVERIFY(text);
+        QCOMPARE(text->text(QAccessible::Name), sentence);
+        QCOMPARE(app.platform.writes, 0);
+    }
+
+    void whileTheKeychainWaitsTheWindowSaysSo()
+    {
+        test::AppHarness app;
+        app.platform.store.insert("device_id", kDeviceId);
+        app.platform.holdReadKeys.insert("device_id"); // an unlock prompt nobody answers yet
+        QVERIFY(app.begin());
+        QTRY_VERIFY(app.item("brandBolt"));
+        QVERIFY(!app.item("keychainWaitText")); // not at once
+        QTRY_VERIFY_WITH_TIMEOUT(app.item("keychainWaitText"), 30000);
+        QAccessibleInterface *line = QAccessible::queryAccessibleInterface(app.item("keychainWaitText"));
+        QVERIFY(line && line->text(QAccessible::Name).startsWith("Várakozás a kulcstartóra."));
+
+        // The answer comes: the root takes the page's place.
+        QTRY_COMPARE(app.platform.heldReplies.size(), 1);
+        app.platform.heldReplies.takeFirst().success(kDeviceId);
+        QVERIFY(app.waitForLocation("/login"));
+        QVERIFY(!app.item("keychainWaitText"));
+    }
+
+    void aRetryWaitsBehindThePageToo()
+    {
+        test::AppHarness app;
+        app.platform.store.insert("device_id", kDeviceId);
+        app.platform.failReadKeys.insert("device_id");
+        QVERIFY(app.start());
+        QTRY_VERIFY(app.item("retryButton"));
+
+        app.platform.failReadKeys.clear();
+        app.platform.holdReadKeys.insert("device_id");
+        app.click(app.item("retryButton"));
+        QTRY_VERIFY(app.item("brandBolt"));
+        QVERIFY(!app.item("retryButton"));
+        QTRY_COMPARE(app.platform.heldReplies.size(), 1);
+        app.platform.heldReplies.takeFirst().success(kDeviceId);
+        QVERIFY(app.waitForLocation("/login"));
+    }
+
+    void aKeychainThatAnswersAtOnceNeverShowsTheWaitingLine()
+    {
+        test::AppHarness app;
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/login"));
+        QTest::qWait(2500); // past the moment the line would appear
+        QVERIFY(!app.item("keychainWaitText"));
     }
 
     void aKeychainRefusingTheRecordKeepsTheTokenAndStaysSignedOut()
