@@ -24,6 +24,7 @@ struct Shot {
     QString location; // where the guard must land first
     // Brings the screen into the state shown; false when it never got there.
     std::function<bool(AppHarness &, test::LoopbackServer &)> act;
+    bool rootShown = true; // false: start-up still waits for the keychain
 };
 
 // Long enough for any loaded machine; each wait ends as soon as its event comes.
@@ -122,6 +123,16 @@ int main(int argc, char *argv[])
              return true; // the page is built within go()
          }},
         {"startup-error", [](test::FakePlatform &p) { p.failReadKeys.insert("device_id"); }, "", {}},
+        {"startup-error-waiting",
+         [](test::FakePlatform &p) {
+             p.failReadKeys.insert("device_id");
+             p.failureCode = "timeout";
+         },
+         "",
+         {}},
+        {"startup-error-damaged", [](test::FakePlatform &p) { p.store.insert("device_id", "0123\n"); }, "", {}},
+        {"startup-wait", [](test::FakePlatform &p) { p.holdReadKeys.insert("device_id"); }, "",
+         [](AppHarness &app, auto &) { return until([&] { return app.item("keychainWaitText") != nullptr; }); }, false},
     };
 
     QTextStream err(stderr);
@@ -131,7 +142,8 @@ int main(int argc, char *argv[])
         AppHarness app(AppHarness::backendAt(server.origin()));
         if (shot.prepare)
             shot.prepare(app.platform);
-        if (!app.start() || (!shot.location.isEmpty() && !app.waitForLocation(shot.location))) {
+        const bool started = shot.rootShown ? app.start() : app.begin();
+        if (!started || (!shot.location.isEmpty() && !app.waitForLocation(shot.location))) {
             err << "could not reach " << shot.name << '\n';
             ++failures;
             continue;
