@@ -1,5 +1,12 @@
 #include "plugins/secure_store/desktop_keychain.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+#include <optional>
+
 namespace ostrevin::keychain {
 
 namespace {
@@ -41,6 +48,60 @@ Desktop detect(const QProcessEnvironment &environment)
 }
 } // namespace
 
-bool mayUseKWallet(const QProcessEnvironment &environment) { return detect(environment) != Desktop::Other; }
+KWalletUse kwalletUse(const QProcessEnvironment &environment)
+{
+    switch (detect(environment)) {
+    case Desktop::Kde4:
+        return KWalletUse::always;
+    case Desktop::Plasma5:
+        return KWalletUse::ifRunning;
+    case Desktop::Other:
+        break;
+    }
+    return KWalletUse::never;
+}
+
+namespace {
+std::optional<bool> &decided()
+{
+    static std::optional<bool> secretService;
+    return secretService;
+}
+} // namespace
+
+void decideStore(std::function<void()> done)
+{
+    if (decided()) {
+        done();
+        return;
+    }
+    switch (kwalletUse(QProcessEnvironment::systemEnvironment())) {
+    case KWalletUse::never:
+        decided() = true;
+        done();
+        return;
+    case KWalletUse::always:
+        decided() = false;
+        done();
+        return;
+    case KWalletUse::ifRunning:
+        break;
+    }
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << QStringLiteral("org.kde.kwalletd5");
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        const QDBusPendingReply<bool> running = *watcher;
+        // QtKeychain falls back to libsecret when kwalletd5 is not there.
+        if (!decided())
+            decided() = !(running.isValid() && running.value());
+        done();
+    });
+}
+
+bool secretServiceInUse() { return decided().value_or(true); }
 
 } // namespace ostrevin::keychain

@@ -2,13 +2,29 @@
 
 #include <QProcessEnvironment>
 
+#include <functional>
+
 namespace ostrevin::keychain {
 
-// Whether QtKeychain (0.13, as Debian 12 ships it) may keep its entries in KWallet
-// instead of the Secret Service on this desktop. It decides once, from the same
-// variables: on KDE 4 it always uses KWallet, on Plasma 5 whenever kwalletd5 runs.
-// Anything that talks to the Secret Service ahead of QtKeychain must follow its choice,
-// or it starts a keyring the user does not use.
-bool mayUseKWallet(const QProcessEnvironment &environment);
+// Which store QtKeychain (0.13, as Debian 12 ships it) keeps the entries in: the
+// Secret Service (gnome-keyring, through libsecret) or KWallet's own interface. It
+// decides once, from the desktop's variables: on KDE 4 always KWallet, on Plasma 5
+// KWallet whenever kwalletd5 runs. Whatever talks to the Secret Service beside it (the
+// session opened ahead, the check that a "not found" is not a locked item) follows that
+// one decision, made here: asking the Secret Service while KWallet holds the entries
+// would start a keyring the user does not use, and a stale locked item there could turn
+// KWallet's "not found" into "locked".
+
+// From the variables alone: "maybe" on Plasma 5, where it depends on kwalletd5.
+enum class KWalletUse { never, always, ifRunning };
+KWalletUse kwalletUse(const QProcessEnvironment &environment);
+
+// Makes the decision for this process; on Plasma 5 asks the session bus whether
+// kwalletd5 has its name, which starts nothing. `done` runs once, later or at once.
+void decideStore(std::function<void()> done);
+
+// The decision; the Secret Service until decideStore has answered, so that a "not
+// found" is checked rather than believed.
+bool secretServiceInUse();
 
 } // namespace ostrevin::keychain

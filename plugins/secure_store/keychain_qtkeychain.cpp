@@ -1,4 +1,5 @@
 // The keychain through QtKeychain: Secret Service (gnome-keyring, KWallet) on Linux.
+#include "plugins/secure_store/desktop_keychain.h"
 #include "plugins/secure_store/keychain_backend.h"
 #include "plugins/secure_store/secret_service_items.h"
 
@@ -54,6 +55,17 @@ std::optional<Failure> unlessAbsent(const ItemPresence &presence, const char *op
                              .arg(presence.error)};
 }
 
+// Whether an entry QtKeychain did not find is really absent. Only the Secret Service
+// reports a locked item as missing; where the entries live in KWallet, its answer stands.
+void confirmAbsence(const QString &key, std::function<void(ItemPresence)> done)
+{
+    if (!secretServiceInUse()) {
+        done(ItemPresence{ItemPresence::None, {}});
+        return;
+    }
+    findItems(key, std::move(done));
+}
+
 template <typename JobT>
 JobT *makeJob(const QString &key)
 {
@@ -74,7 +86,7 @@ void read(const QString &key, ReadDone done)
             done(failure ? std::nullopt : std::optional(job->textData()), failure);
             return;
         }
-        findItems(key, [key, done](const ItemPresence &presence) {
+        confirmAbsence(key, [key, done](const ItemPresence &presence) {
             done(std::nullopt, unlessAbsent(presence, "read", key));
         });
     });
@@ -100,7 +112,7 @@ void remove(const QString &key, Done done)
         }
         // Deleting a key that holds nothing is a success, but a locked item that
         // libsecret skipped is still there.
-        findItems(key, [key, done](const ItemPresence &presence) { done(unlessAbsent(presence, "delete", key)); });
+        confirmAbsence(key, [key, done](const ItemPresence &presence) { done(unlessAbsent(presence, "delete", key)); });
     });
     job->start();
 }

@@ -84,19 +84,22 @@ void onBackend(GObject *, GAsyncResult *result, void *)
 
 void openSession(std::function<void()> done)
 {
-    Opening &state = opening();
-    if (!state.started && mayUseKWallet(QProcessEnvironment::systemEnvironment()))
-        state.finished = true; // QtKeychain's own choice: nothing to open ahead of it
-    if (state.finished || !libsecret().get) {
-        done();
-        return;
-    }
-    state.waiting.push_back(std::move(done));
-    if (state.started)
-        return;
-    state.started = true;
-    // Answered on GLib's default main context, which Qt's event loop runs on Linux.
-    libsecret().get(kBackendOpenSession, nullptr, &onBackend, nullptr);
+    decideStore([done = std::move(done)]() mutable {
+        Opening &state = opening();
+        // Where the entries live in KWallet there is nothing to open ahead of QtKeychain.
+        if (!state.started && !secretServiceInUse())
+            state.finished = true;
+        if (state.finished || !libsecret().get) {
+            done();
+            return;
+        }
+        state.waiting.push_back(std::move(done));
+        if (state.started)
+            return;
+        state.started = true;
+        // Answered on GLib's default main context, which Qt's event loop runs on Linux.
+        libsecret().get(kBackendOpenSession, nullptr, &onBackend, nullptr);
+    });
 }
 
 } // namespace ostrevin::keychain

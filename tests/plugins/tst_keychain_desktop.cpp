@@ -1,6 +1,5 @@
-// The keychain's session is opened ahead of the first job only where QtKeychain will
-// use the Secret Service. On KDE it prefers KWallet: opening a Secret Service session
-// there would start a keyring the user does not use. Runs on a private session bus of
+// Which store QtKeychain uses on which desktop, and the keychain's session opened ahead
+// of the first job where that is the Secret Service. Runs on a private session bus of
 // its own, where this test owns the Secret Service's name and records what reaches it.
 #include "plugins/secure_store/desktop_keychain.h"
 #include "plugins/secure_store/secure_store_plugin.h"
@@ -30,34 +29,40 @@ private slots:
     void kwalletDesktops_data()
     {
         QTest::addColumn<QStringList>("variables");
-        QTest::addColumn<bool>("kwallet");
-        QTest::newRow("nothing set") << QStringList{} << false;
-        QTest::newRow("GNOME") << QStringList{"XDG_CURRENT_DESKTOP=GNOME"} << false;
-        QTest::newRow("Plasma 5") << QStringList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5"} << true;
-        QTest::newRow("KDE 4 by its session") << QStringList{"DESKTOP_SESSION=kde4"} << true;
-        QTest::newRow("KDE session, version 4") << QStringList{"DESKTOP_SESSION=kde", "KDE_SESSION_VERSION=4"} << true;
+        QTest::addColumn<QString>("kwallet"); // never, always, or ifRunning (kwalletd5)
+        QTest::newRow("nothing set") << QStringList{} << "never";
+        QTest::newRow("GNOME") << QStringList{"XDG_CURRENT_DESKTOP=GNOME"} << "never";
+        QTest::newRow("Plasma 5") << QStringList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5"} << "ifRunning";
+        QTest::newRow("KDE 4 by its session") << QStringList{"DESKTOP_SESSION=kde4"} << "always";
+        QTest::newRow("KDE session, version 4")
+            << QStringList{"DESKTOP_SESSION=kde", "KDE_SESSION_VERSION=4"} << "always";
         QTest::newRow("full KDE session, version 5")
-            << QStringList{"KDE_FULL_SESSION=true", "KDE_SESSION_VERSION=5"} << true;
+            << QStringList{"KDE_FULL_SESSION=true", "KDE_SESSION_VERSION=5"} << "ifRunning";
         // QtKeychain 0.13 knows no Plasma 6 and takes the Secret Service there.
-        QTest::newRow("Plasma 6") << QStringList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=6"} << false;
-        QTest::newRow("KDE without a version") << QStringList{"XDG_CURRENT_DESKTOP=KDE"} << false;
+        QTest::newRow("Plasma 6") << QStringList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=6"} << "never";
+        QTest::newRow("KDE without a version") << QStringList{"XDG_CURRENT_DESKTOP=KDE"} << "never";
         // The first variable that names a desktop decides.
         QTest::newRow("GNOME before a KDE session")
-            << QStringList{"XDG_CURRENT_DESKTOP=GNOME", "DESKTOP_SESSION=kde4"} << false;
+            << QStringList{"XDG_CURRENT_DESKTOP=GNOME", "DESKTOP_SESSION=kde4"} << "never";
         QTest::newRow("XFCE session before KDE_FULL_SESSION")
-            << QStringList{"DESKTOP_SESSION=xfce", "KDE_FULL_SESSION=true", "KDE_SESSION_VERSION=5"} << false;
+            << QStringList{"DESKTOP_SESSION=xfce", "KDE_FULL_SESSION=true", "KDE_SESSION_VERSION=5"} << "never";
         // A desktop list is not a name QtKeychain matches.
-        QTest::newRow("desktop list") << QStringList{"XDG_CURRENT_DESKTOP=KDE:GNOME", "KDE_SESSION_VERSION=5"} << false;
+        QTest::newRow("desktop list") << QStringList{"XDG_CURRENT_DESKTOP=KDE:GNOME", "KDE_SESSION_VERSION=5"}
+                                      << "never";
     }
 
     void kwalletDesktops()
     {
         QFETCH(QStringList, variables);
-        QFETCH(bool, kwallet);
-        QCOMPARE(keychain::mayUseKWallet(environment(variables)), kwallet);
+        QFETCH(QString, kwallet);
+        const auto use = keychain::kwalletUse(environment(variables));
+        const QString named = use == keychain::KWalletUse::always
+            ? "always"
+            : (use == keychain::KWalletUse::ifRunning ? "ifRunning" : "never");
+        QCOMPARE(named, kwallet);
     }
 
-    void plasmaGetsNoEarlySession()
+    void plasmaWithoutKWalletOpensTheSecretServiceAhead()
     {
         if (!qEnvironmentVariableIsSet("OSTREVIN_PRIVATE_BUS"))
             QSKIP("owns the Secret Service's name: run on a private bus (ctest does)");
@@ -70,18 +75,10 @@ private slots:
         Messenger messenger;
         SecureStorePlugin::registerWith(PluginRegistrar("SecureStorePlugin", &messenger), 400ms);
 
-        // On another desktop the opening reaches the Secret Service at once
-        // (tst_keychain_timeout); here nothing may, until a job asks.
-        QTest::qWait(1000);
-        QCOMPARE(service.received, QStringList{});
-
-        // Without kwalletd5 on the bus QtKeychain falls back to the Secret Service: the
-        // job still gets there.
-        QList<MethodResult> results;
-        messenger.send("ostrevin/secure_store", {"read", QVariantMap{{"key", "device_id"}}},
-                       [&results](MethodResult r) { results.append(r); });
-        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
-        QVERIFY(!service.received.isEmpty());
+        // No kwalletd5 on the bus: QtKeychain falls back to the Secret Service, so the
+        // session is opened there before any job (tst_keychain_kwallet: with kwalletd5
+        // nothing reaches the Secret Service).
+        QTRY_VERIFY(!service.received.isEmpty());
     }
 };
 
