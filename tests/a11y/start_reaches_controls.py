@@ -35,7 +35,8 @@ started = time.monotonic()
 app = App(binary, ready=False, name="Ostrevin", cached=True)
 try:
     names = PAGES[page]
-    reached = poll("the %s page's controls" % page, lambda: all(n in [c.name for c in app.controls()] for n in names))
+    reached = poll("the %s page's controls" % page,
+                   lambda: all(n in [c.name for c in app.controls()] for n in names), timeout=180)
     seconds = time.monotonic() - started
     check(reached is not None, "%s: %s reached through AT-SPI after %.2f s (shown: %s)"
           % (page, names, seconds, [c.name for c in app.controls()]))

@@ -13,6 +13,8 @@ fi
 for tool in Xvfb xdotool gnome-keyring-daemon dbus-update-activation-environment /usr/libexec/gcr-prompter; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/install-deps.sh)"; exit 77; }
 done
+# A keyring of an outer session (its control socket inherited) would be found instead.
+unset GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
 work=$(mktemp -d /tmp/ostrevin-prompting.XXXXXX)
 pids=()
 cleanup() {
