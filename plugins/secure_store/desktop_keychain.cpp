@@ -1,9 +1,6 @@
 #include "plugins/secure_store/desktop_keychain.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include "plugins/secure_store/bus_names.h"
 
 #include <optional>
 
@@ -87,17 +84,10 @@ void decideStore(std::function<void()> done)
     case KWalletUse::ifRunning:
         break;
     }
-    QDBusMessage ask = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    ask << QStringLiteral("org.kde.kwalletd5");
-    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, done = std::move(done)] {
-        watcher->deleteLater();
-        const QDBusPendingReply<bool> running = *watcher;
+    nameHasOwner(QStringLiteral("org.kde.kwalletd5"), [done = std::move(done)](bool running) {
         // QtKeychain falls back to libsecret when kwalletd5 is not there.
         if (!decided())
-            decided() = !(running.isValid() && running.value());
+            decided() = !running;
         done();
     });
 }

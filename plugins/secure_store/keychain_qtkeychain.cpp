@@ -66,6 +66,22 @@ void confirmAbsence(const QString &key, std::function<void(ItemPresence)> done)
     findItems(key, std::move(done));
 }
 
+// A failed job's outcome. libsecret words a missing Secret Service in many ways (no
+// such name, a start that timed out, ...); where the entries live there and nothing owns
+// its name, the cause is that no keychain service runs.
+void settle(std::optional<Failure> failure, Done done)
+{
+    if (!failure || failure->code != QLatin1String("other") || !secretServiceInUse()) {
+        done(std::move(failure));
+        return;
+    }
+    secretServiceRunning([failure = *failure, done = std::move(done)](bool running) mutable {
+        if (!running)
+            failure.code = QStringLiteral("no_backend");
+        done(std::move(failure));
+    });
+}
+
 template <typename JobT>
 JobT *makeJob(const QString &key)
 {
@@ -81,9 +97,13 @@ void read(const QString &key, ReadDone done)
 {
     auto *job = makeJob<QKeychain::ReadPasswordJob>(key);
     QObject::connect(job, &QKeychain::Job::finished, job, [job, key, done = std::move(done)] {
+        if (job->error() == QKeychain::NoError) {
+            done(job->textData(), std::nullopt);
+            return;
+        }
         if (job->error() != QKeychain::EntryNotFound) {
-            auto failure = failureOf(*job, "read", key);
-            done(failure ? std::nullopt : std::optional(job->textData()), failure);
+            settle(failureOf(*job, "read", key),
+                   [done](std::optional<Failure> failure) { done(std::nullopt, failure); });
             return;
         }
         confirmAbsence(key, [key, done](const ItemPresence &presence) {
@@ -98,7 +118,7 @@ void write(const QString &key, const QString &value, Done done)
     auto *job = makeJob<QKeychain::WritePasswordJob>(key);
     job->setTextData(value);
     QObject::connect(job, &QKeychain::Job::finished, job,
-                     [job, key, done = std::move(done)] { done(failureOf(*job, "write", key)); });
+                     [job, key, done = std::move(done)] { settle(failureOf(*job, "write", key), done); });
     job->start();
 }
 
@@ -107,7 +127,7 @@ void remove(const QString &key, Done done)
     auto *job = makeJob<QKeychain::DeletePasswordJob>(key);
     QObject::connect(job, &QKeychain::Job::finished, job, [job, key, done = std::move(done)] {
         if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
-            done(failureOf(*job, "delete", key));
+            settle(failureOf(*job, "delete", key), done);
             return;
         }
         // Deleting a key that holds nothing is a success, but a locked item that

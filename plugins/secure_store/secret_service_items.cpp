@@ -1,5 +1,6 @@
 #include "plugins/secure_store/secret_service_items.h"
 
+#include "plugins/secure_store/bus_names.h"
 #include "plugins/secure_store/keychain_backend.h"
 
 #include <QDBusConnection>
@@ -49,6 +50,11 @@ void findItems(const QString &key, std::function<void(ItemPresence)> done)
         else
             done(ItemPresence{ItemPresence::None, {}});
     });
+}
+
+void secretServiceRunning(std::function<void(bool)> done)
+{
+    nameHasOwner(QStringLiteral("org.freedesktop.secrets"), std::move(done));
 }
 
 } // namespace ostrevin::keychain

@@ -20,4 +20,8 @@ struct ItemPresence {
 // Answers later, on the event loop, never inside the call.
 void findItems(const QString &key, std::function<void(ItemPresence)> done);
 
+// Whether anything owns the Secret Service's name on the session bus now; asking starts
+// nothing. Answers later, on the event loop.
+void secretServiceRunning(std::function<void(bool)> done);
+
 } // namespace ostrevin::keychain
