@@ -1,5 +1,6 @@
 #include "embedding/view_controller.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QMetaObject>
@@ -13,20 +14,48 @@ namespace {
 // App and the assets sit beside the program in both the build and the installed tree:
 // bin/, the private library folder (lib/ or lib/<multiarch>/ostrevin/) and share/ostrevin/.
 QString installRoot() { return QCoreApplication::applicationDirPath() + QStringLiteral("/.."); }
+} // namespace
 
 // Qt Quick (6.4) looks its "Accessible" attached type up once per process and keeps a
 // miss for good. Any item asks for it as soon as assistive technology listens, the
 // window's own content item already at the first resize; before Qt Quick's QML types
 // are registered, that first answer is "none", and every name, role and state set in
-// QML would then read empty to a screen reader for the rest of the run. Importing Qt
-// Quick here, before the view can be in a window, registers them first.
-void registerQtQuickTypes(QQmlEngine &engine)
-{
-    QQmlComponent importer(&engine);
-    importer.setData("import QtQuick\nQtObject {}", QUrl());
-    delete importer.create();
-}
-} // namespace
+// QML would then read empty to a screen reader for the rest of the run. So the moment
+// assistive technology listens (or at once, if it already does), Qt Quick is imported,
+// which registers them first. Without it the import costs nothing here: App's views
+// import Qt Quick off the GUI thread.
+class QtQuickTypesForAccessibility : public QAccessible::ActivationObserver {
+public:
+    explicit QtQuickTypesForAccessibility(QQmlEngine &engine) : m_engine(engine)
+    {
+        if (QAccessible::isActive())
+            registerTypes();
+        else
+            QAccessible::installActivationObserver(this);
+    }
+    ~QtQuickTypesForAccessibility() override { QAccessible::removeActivationObserver(this); }
+    Q_DISABLE_COPY_MOVE(QtQuickTypesForAccessibility)
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active)
+            registerTypes();
+    }
+
+private:
+    void registerTypes()
+    {
+        if (m_registered)
+            return;
+        m_registered = true;
+        QQmlComponent importer(&m_engine);
+        importer.setData("import QtQuick\nQtObject {}", QUrl());
+        delete importer.create();
+    }
+
+    QQmlEngine &m_engine;
+    bool m_registered = false;
+};
 
 ViewController::ViewController(QObject *parent)
     : QObject(parent), m_engine(std::make_unique<QQmlEngine>()), m_view(std::make_unique<QQuickItem>())
@@ -35,7 +64,7 @@ ViewController::ViewController(QObject *parent)
     m_context.rootItem = m_view.get();
     m_context.messenger = &m_messenger;
     m_context.assetsDir = installRoot() + QStringLiteral("/share/ostrevin");
-    registerQtQuickTypes(*m_engine);
+    m_accessibleTypes = std::make_unique<QtQuickTypesForAccessibility>(*m_engine);
     QMetaObject::invokeMethod(this, &ViewController::runApp, Qt::QueuedConnection);
 }
 

@@ -13,6 +13,8 @@ class QQuickItem;
 
 namespace ostrevin {
 
+class QtQuickTypesForAccessibility;
+
 // Owns the QML engine, the Qt Quick view that is placed in the main window, and the
 // messenger on which the native plug-ins listen. Making it starts the engine: on the
 // next turn of the event loop it loads App and runs App's entry point, so whoever makes
@@ -38,6 +40,7 @@ private:
 
     Messenger m_messenger;
     std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QtQuickTypesForAccessibility> m_accessibleTypes;
     std::unique_ptr<QQuickItem> m_view;
     EngineContext m_context;
 };
