@@ -3,14 +3,18 @@ import Ostrevin
 
 // The window's content while start-up waits for the keychain, before the root exists:
 // the brand mark over the splash page's spinner, which stays where the splash page
-// shows it. A keychain that keeps start-up waiting is usually showing an unlock prompt,
-// perhaps behind this window; after a while a line says so, once to a screen reader.
+// shows it. The mark comes a moment later: a keychain that answers at once hands over to
+// the splash page before, and the start looks as it always did. A keychain that keeps
+// start-up waiting is usually showing an unlock prompt, perhaps behind this window; after
+// a while a line says so, once to a screen reader.
 Rectangle {
     id: page
     anchors.fill: parent
     color: Theme.pageBackground
 
     BrandMark {
+        id: mark
+        visible: false
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: spinner.top
         anchors.bottomMargin: 32
@@ -42,6 +46,12 @@ Rectangle {
 
     Announcer {
         id: announcer
+    }
+
+    Timer {
+        interval: 300
+        running: true
+        onTriggered: mark.visible = true
     }
 
     Timer {
