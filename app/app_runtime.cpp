@@ -103,7 +103,7 @@ void AppRuntime::showWaitPage()
     m_waiting = true;
     if (!m_waitPageComponent) {
         // Compiled on the engine's loader thread: a keychain that answers at once (the
-        // usual start) is not kept waiting for the page, which is then never built.
+        // usual start) is not kept waiting for the page, which is then mostly never built.
         m_waitPageComponent = new QQmlComponent(Binding::context().engine,
                                                 QUrl(QStringLiteral("qrc:/Ostrevin/StartupWaitPage.qml")),
                                                 QQmlComponent::Asynchronous, this);

@@ -6,9 +6,10 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QVariantMap>
+
+class QQmlComponent;
 
 namespace ostrevin {
 

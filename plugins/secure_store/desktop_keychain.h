@@ -15,7 +15,7 @@ namespace ostrevin::keychain {
 // would start a keyring the user does not use, and a stale locked item there could turn
 // KWallet's "not found" into "locked".
 
-// From the variables alone: "maybe" on Plasma 5, where it depends on kwalletd5.
+// From the variables alone; on Plasma 5 it depends on whether kwalletd5 runs.
 enum class KWalletUse { never, always, ifRunning };
 KWalletUse kwalletUse(const QProcessEnvironment &environment);
 

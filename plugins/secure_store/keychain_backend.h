@@ -13,8 +13,7 @@ inline const QString kServiceName = QStringLiteral("Ostrevin");
 
 struct Failure {
     // no_backend, access_denied, locked (present but not readable, or not confirmed
-    // absent), timeout, waiting (refused while a timed-out job still runs), damaged,
-    // other
+    // absent), timeout, waiting (refused while a timed-out job still runs), other
     QString code;
     QString message; // what failed; never carries the value
 };

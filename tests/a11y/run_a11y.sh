@@ -15,33 +15,8 @@ for tool in Xvfb xdotool /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is missing"; exit 77; }
 
-work=$(mktemp -d /tmp/ostrevin-a11y.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
-  XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-# Services the bus starts on demand (a keyring) see these folders too, not those of an
-# outer session: gnome-keyring would find that session's daemon by its control socket
-# and never take the Secret Service's name here.
-unset GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
-dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-
-# Xvfb picks a free display number and writes it out once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 300); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$(dirname "$(readlink -f "$0")")/../support/private_desktop.sh"
+start_private_desktop a11y
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/bus.log" &
 pids+=($!)
@@ -59,7 +34,6 @@ if [ "${OSTREVIN_A11Y_KEYRING:-}" = prompting ]; then
     { echo "SKIP: gnome-keyring or gcr-prompter is missing"; exit 77; }
   . "$(dirname "$(readlink -f "$0")")/../support/prompting_keyring.sh"
   start_prompting_keyring
-  [ -n "${GNOME_KEYRING_PID:-}" ] && pids+=("$GNOME_KEYRING_PID")
 fi
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QUICK_CONTROLS_STYLE=Material
