@@ -4,6 +4,7 @@
 #include "app/core/device/device_info_service.h"
 #include "app/core/di/provider_scope.h"
 #include "app/core/errors/error_reporting.h"
+#include "app/core/logging/log_categories.h"
 #include "app/core/platform/binding.h"
 #include "app/core/router/route_table.h"
 #include "app/core/storage/secure_store.h"
@@ -14,7 +15,6 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QStyleHints>
-#include <QTextStream>
 
 void qml_register_types_Ostrevin();
 
@@ -51,7 +51,7 @@ QCoro::Task<> AppRuntime::start()
         const DeviceInfoService deviceInfo(std::make_shared<SecureStore>());
         headers = co_await deviceInfo.headers();
     } catch (const std::exception &e) {
-        QTextStream(stderr) << "Ostrevin: start-up failed: " << QString::fromUtf8(e.what()) << '\n';
+        qCWarning(lcStartup, "start-up failed: %s", e.what());
         if (!self)
             co_return;
         m_starting = false;
@@ -111,7 +111,7 @@ void AppRuntime::showWaitPage()
             if (status == QQmlComponent::Ready)
                 createWaitPage();
             else if (status == QQmlComponent::Error)
-                QTextStream(stderr) << m_waitPageComponent->errorString();
+                qCWarning(lcQml).noquote() << m_waitPageComponent->errorString().trimmed();
         });
     }
     if (m_waitPageComponent->isReady())
@@ -160,7 +160,7 @@ void AppRuntime::showRoot(const QString &file, const QVariantMap &properties)
     initial.insert(QStringLiteral("runtime"), QVariant::fromValue(this));
     QObject *root = component.createWithInitialProperties(initial);
     if (!root) {
-        QTextStream(stderr) << component.errorString();
+        qCWarning(lcQml).noquote() << component.errorString().trimmed();
         return;
     }
     attach(root);

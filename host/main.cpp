@@ -1,8 +1,8 @@
 #include "host/app_delegate.h"
+#include "host/log_category.h"
 #include "host/single_instance.h"
 
 #include <QGuiApplication>
-#include <QTextStream>
 
 namespace {
 
@@ -13,7 +13,7 @@ QCoro::Task<> launch(ostrevin::AppDelegate &delegate, ostrevin::SingleInstance &
     if (co_await instance.claim() == ostrevin::SingleInstance::Role::Second) {
         const bool answered = co_await instance.activateRunning();
         if (!answered)
-            QTextStream(stderr) << "Ostrevin: the program already runs but its window did not answer\n";
+            qCWarning(ostrevin::lcHost, "the program already runs but its window did not answer");
         QCoreApplication::exit(answered ? 0 : 1);
         co_return;
     }

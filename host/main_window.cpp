@@ -2,9 +2,9 @@
 
 #include "embedding/view_controller.h"
 #include "host/generated_plugin_registrant.h"
+#include "host/log_category.h"
 
 #include <QQuickItem>
-#include <QTextStream>
 
 namespace ostrevin {
 
@@ -29,7 +29,7 @@ void MainWindow::awakeFromNib()
     setGeometry(frame);
     RegisterGeneratedPlugins(controller);
     connect(controller, &ViewController::engineFailed, this, [](const QString &message) {
-        QTextStream(stderr) << "Ostrevin: the application library could not be started: " << message << '\n';
+        qCWarning(lcHost).noquote() << QStringLiteral("the application library could not be started:") << message;
     });
 }
 

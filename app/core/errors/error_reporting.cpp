@@ -1,8 +1,8 @@
 #include "app/core/errors/error_reporting.h"
 
-#include <cxxabi.h>
+#include "app/core/logging/log_categories.h"
 
-#include <QTextStream>
+#include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
@@ -31,13 +31,12 @@ QCoro::Task<> guarded(QCoro::Task<> task)
 
 void reportUnhandled(std::exception_ptr failure)
 {
-    QTextStream err(stderr);
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception &e) {
-        err << "Unhandled " << typeName(typeid(e)) << ": " << QString::fromUtf8(e.what()) << '\n';
+        qCWarning(lcUnhandled).noquote() << typeName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
     } catch (...) {
-        err << "Unhandled failure of unknown type\n";
+        qCWarning(lcUnhandled, "a failure of unknown type");
     }
 }
 

@@ -6,8 +6,8 @@
 
 namespace ostrevin {
 
-// The application's default error reporting: prints the failure's type and message
-// to stderr. Nothing secret ever reaches an exception's message.
+// The application's default error reporting: logs the failure's type and message
+// (category ostrevin.unhandled). Nothing secret ever reaches an exception's message.
 void reportUnhandled(std::exception_ptr failure);
 
 // Starts a task nobody waits for; its failure goes to reportUnhandled.

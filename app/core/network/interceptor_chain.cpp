@@ -1,6 +1,7 @@
 #include "app/core/network/interceptor_chain.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace ostrevin {
 
@@ -38,69 +39,59 @@ QString describe(std::exception_ptr failure)
     }
 }
 
-Fallback<RequestOutcome> endRequestWithUnknown(HttpRequest request)
+// A failed request or response hook ends the request with an error of kind unknown.
+template <typename Outcome>
+Fallback<Outcome> endWithUnknown(HttpRequest request)
 {
-    return [request = std::move(request)](std::exception_ptr failure) -> RequestOutcome {
+    return [request = std::move(request)](std::exception_ptr failure) -> Outcome {
         return HttpError(HttpErrorKind::unknown, request, std::nullopt, describe(failure), failure);
     };
 }
 
-Fallback<ResponseOutcome> endResponseWithUnknown(HttpRequest request)
-{
-    return [request = std::move(request)](std::exception_ptr failure) -> ResponseOutcome {
-        return HttpError(HttpErrorKind::unknown, request, std::nullopt, describe(failure), failure);
-    };
-}
-
+// A failed error hook lets the error it was handed go on.
 Fallback<ErrorOutcome> passErrorOn(HttpError error)
 {
     return [error = std::move(error)](std::exception_ptr) -> ErrorOutcome { return error; };
+}
+
+template <typename Outcome>
+Outcome outcomeOf(const std::shared_ptr<detail::HandlerState<Outcome>> &);
+
+// Runs one kind of hook of every link. `fallbackFor` makes, from what a link is handed,
+// the decision taken in its place should it fail.
+template <typename Value, typename Handler, typename Outcome = decltype(outcomeOf(std::declval<Handler>().state()))>
+QCoro::Task<Outcome> runHooks(Interceptors chain, Value value, QCoro::Task<> (Interceptor::*hook)(Value, Handler),
+                              std::type_identity_t<std::function<Fallback<Outcome>(const Value &)>> fallbackFor)
+{
+    for (const auto &link : chain) {
+        const Handler handler;
+        const auto &state = handler.state();
+        supervise(((*link).*hook)(value, handler), state, fallbackFor(value));
+        Outcome outcome = co_await detail::decisionOf(state);
+        if (!std::holds_alternative<Value>(outcome))
+            co_return outcome;
+        value = std::get<Value>(std::move(outcome));
+    }
+    co_return Outcome(std::move(value));
 }
 } // namespace
 
 QCoro::Task<RequestOutcome> runRequestHooks(Interceptors chain, HttpRequest request)
 {
-    for (const auto &link : chain) {
-        const RequestHandler handler;
-        const auto &state = handler.state();
-        auto fallback = endRequestWithUnknown(request);
-        supervise(link->onRequest(request, handler), state, std::move(fallback));
-        RequestOutcome outcome = co_await detail::decisionOf(state);
-        if (!std::holds_alternative<HttpRequest>(outcome))
-            co_return outcome;
-        request = std::get<HttpRequest>(std::move(outcome));
-    }
-    co_return RequestOutcome(std::move(request));
+    return runHooks<HttpRequest, RequestHandler>(std::move(chain), std::move(request), &Interceptor::onRequest,
+                                                 &endWithUnknown<RequestOutcome>);
 }
 
 QCoro::Task<ResponseOutcome> runResponseHooks(Interceptors chain, HttpResponse response, HttpRequest request)
 {
-    for (const auto &link : chain) {
-        const ResponseHandler handler;
-        const auto &state = handler.state();
-        auto fallback = endResponseWithUnknown(request);
-        supervise(link->onResponse(response, handler), state, std::move(fallback));
-        ResponseOutcome outcome = co_await detail::decisionOf(state);
-        if (!std::holds_alternative<HttpResponse>(outcome))
-            co_return outcome;
-        response = std::get<HttpResponse>(std::move(outcome));
-    }
-    co_return ResponseOutcome(std::move(response));
+    return runHooks<HttpResponse, ResponseHandler>(
+        std::move(chain), std::move(response), &Interceptor::onResponse,
+        [request = std::move(request)](const HttpResponse &) { return endWithUnknown<ResponseOutcome>(request); });
 }
 
 QCoro::Task<ErrorOutcome> runErrorHooks(Interceptors chain, HttpError error)
 {
-    for (const auto &link : chain) {
-        const ErrorHandler handler;
-        const auto &state = handler.state();
-        auto fallback = passErrorOn(error);
-        supervise(link->onError(error, handler), state, std::move(fallback));
-        ErrorOutcome outcome = co_await detail::decisionOf(state);
-        if (!std::holds_alternative<HttpError>(outcome))
-            co_return outcome;
-        error = std::get<HttpError>(std::move(outcome));
-    }
-    co_return ErrorOutcome(std::move(error));
+    return runHooks<HttpError, ErrorHandler>(std::move(chain), std::move(error), &Interceptor::onError, &passErrorOn);
 }
 
 } // namespace ostrevin

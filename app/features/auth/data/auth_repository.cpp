@@ -43,6 +43,13 @@ Json deviceType(const HeaderMap &headers)
     return facts;
 }
 
+Json emailBody(const QString &email)
+{
+    Json body = Json::object();
+    body["email"] = utf8(email);
+    return body;
+}
+
 // A fresh header map for each sign-in and registration, not the one of start-up.
 QCoro::Task<HeaderMap> freshDeviceHeaders(std::shared_ptr<const SecureStore> store)
 {
@@ -50,7 +57,7 @@ QCoro::Task<HeaderMap> freshDeviceHeaders(std::shared_ptr<const SecureStore> sto
     co_return co_await service.headers();
 }
 
-// One of the three backend exchanges: a failure of the HTTP client becomes its
+// Every backend exchange goes through here: a failure of the HTTP client becomes its
 // ApiException here, and only here.
 QCoro::Task<HttpResponse> exchange(std::shared_ptr<ApiClient> client, QString path, Json body)
 {
@@ -121,11 +128,7 @@ QCoro::Task<std::shared_ptr<const User>> AuthRepository::login(QString email, QS
 QCoro::Task<QString> AuthRepository::_fetchToken(QString email, QString password)
 {
     const auto client = m_client;
-    const HeaderMap headers = co_await freshDeviceHeaders(m_storage->secureStore());
-    Json body = Json::object();
-    body["email"] = utf8(email);
-    body["password"] = utf8(password);
-    body["device_type"] = deviceType(headers);
+    Json body = co_await _credentialsBody(email, std::nullopt, password);
     const HttpResponse response = co_await exchange(client, QStringLiteral("/auth/login"), std::move(body));
     QString token = tokenFrom(response);
     if (hasControlCharacter(token)) {
@@ -152,22 +155,31 @@ QCoro::Task<> AuthRepository::_persist(QString token, std::shared_ptr<const User
 QCoro::Task<std::shared_ptr<const User>> AuthRepository::register_(QString email, QString fullName, QString password)
 {
     const auto client = m_client;
-    const HeaderMap headers = co_await freshDeviceHeaders(m_storage->secureStore());
-    Json body = Json::object();
-    body["email"] = utf8(email);
-    body["full_name"] = utf8(fullName);
-    body["password"] = utf8(password);
-    body["device_type"] = deviceType(headers);
+    Json body = co_await _credentialsBody(email, fullName, password);
     const HttpResponse response = co_await exchange(client, QStringLiteral("/auth/register"), std::move(body));
     co_return registeredUser(response, email, fullName);
 }
 
 QCoro::Task<> AuthRepository::forgotPassword(QString email)
 {
-    const auto client = m_client;
+    co_await exchange(m_client, QStringLiteral("/auth/forgot-password"), emailBody(email));
+}
+
+QCoro::Task<> AuthRepository::resendVerification(QString email)
+{
+    co_await exchange(m_client, QStringLiteral("/auth/resend-verification"), emailBody(email));
+}
+
+QCoro::Task<Json> AuthRepository::_credentialsBody(QString email, std::optional<QString> fullName, QString password)
+{
+    const HeaderMap headers = co_await freshDeviceHeaders(m_storage->secureStore());
     Json body = Json::object();
     body["email"] = utf8(email);
-    co_await exchange(client, QStringLiteral("/auth/forgot-password"), std::move(body));
+    if (fullName)
+        body["full_name"] = utf8(*fullName);
+    body["password"] = utf8(password);
+    body["device_type"] = deviceType(headers);
+    co_return body;
 }
 
 QCoro::Task<std::shared_ptr<const User>> AuthRepository::currentUser()

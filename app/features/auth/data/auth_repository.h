@@ -2,6 +2,7 @@
 
 #include "app/core/device/header_map.h"
 #include "app/core/di/provider.h"
+#include "app/core/network/json_value.h"
 #include "app/features/auth/data/models/user.h"
 
 #include <QCoro/QCoroTask>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ostrevin {
 
@@ -17,9 +19,9 @@ class ApiClient;
 class TokenStorage;
 
 // The backend's sign-in endpoints and the decision whether a stored sign-in still
-// holds. Keeps no state of its own. Only the three backend exchanges turn a failure
-// of the HTTP client into an ApiException; failures of the store and answers of the
-// wrong shape pass unchanged.
+// holds; every call to the backend goes through here. Keeps no state of its own. Only
+// the four backend exchanges turn a failure of the HTTP client into an ApiException;
+// failures of the store and answers of the wrong shape pass unchanged.
 //
 // Operations keep the repository alive until they end, when it is held by a
 // shared_ptr (as the provider holds it).
@@ -34,6 +36,8 @@ public:
     // Creates an account; stores nothing.
     QCoro::Task<std::shared_ptr<const User>> register_(QString email, QString fullName, QString password);
     QCoro::Task<> forgotPassword(QString email);
+    // Asks for the confirmation e-mail of a new account again, without the access token.
+    QCoro::Task<> resendVerification(QString email);
     // The stored user while the stored token has not expired; null otherwise. Clears
     // the store when there is no token or an expired one.
     QCoro::Task<std::shared_ptr<const User>> currentUser();
@@ -45,6 +49,9 @@ public:
 
 private:
     QCoro::Task<QString> _fetchToken(QString email, QString password);
+    // Sign-in's and registration's body: the e-mail, the full name (registration only),
+    // the password and the device facts of fresh device headers, in that order.
+    QCoro::Task<Json> _credentialsBody(QString email, std::optional<QString> fullName, QString password);
     QCoro::Task<> _persist(QString token, std::shared_ptr<const User> user);
     // isTokenExpired at the repository's clock: the "exp" claim is read without
     // checking the signature, and anything unreadable counts as not expired.

@@ -1,4 +1,4 @@
-// The three backend exchanges against answers that someone on the path controls: a
+// The four backend exchanges against answers that someone on the path controls: a
 // redirect that would turn the POST into a GET, and a token that would break a header
 // line. Over the real client and real HTTP on 127.0.0.1, with the in-memory store.
 #include "app/core/network/api_client.h"
@@ -35,7 +35,7 @@ struct Rig {
             createApiClient(storage, headers, Endpoint{server.origin(), 5s, 5s}), storage);
     }
 
-    // Runs one of the three exchanges by its path.
+    // Runs one of the four exchanges by its path.
     QCoro::Task<> run(const QString &path)
     {
         const auto repository = this->repository;
@@ -43,8 +43,10 @@ struct Rig {
             co_await repository->login(kEmail, kPassword);
         else if (path == "/auth/register")
             co_await repository->register_(kEmail, QString("Teszt Anna"), kPassword);
-        else
+        else if (path == "/auth/forgot-password")
             co_await repository->forgotPassword(kEmail);
+        else
+            co_await repository->resendVerification(kEmail);
     }
 
     test::FakePlatform platform;
@@ -64,6 +66,7 @@ private slots:
         QTest::newRow("sign-in") << "/auth/login";
         QTest::newRow("registration") << "/auth/register";
         QTest::newRow("password reset") << "/auth/forgot-password";
+        QTest::newRow("confirmation e-mail again") << "/auth/resend-verification";
     }
 
     void aSameOrigin302FailsEveryExchange()

@@ -160,6 +160,8 @@ private slots:
                  QString("Nem sikerült elérni a szervert."));
         QCOMPARE(test::failureOf<ApiException>(repository->forgotPassword(kEmail)).message,
                  QString("Nem sikerült elérni a szervert."));
+        QCOMPARE(test::failureOf<ApiException>(repository->resendVerification(kEmail)).message,
+                 QString("Nem sikerült elérni a szervert."));
     }
 
     void storeFailuresPassUnchanged()
@@ -232,14 +234,23 @@ private slots:
         QCOMPARE(failure.statusCode, std::optional(409));
     }
 
-    void passwordResetSendsOnlyTheAddress()
+    void addressOnlyRequestsSendOnlyTheAddress_data()
     {
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("password reset") << QByteArray("/auth/forgot-password");
+        QTest::newRow("confirmation e-mail again") << QByteArray("/auth/resend-verification");
+    }
+
+    void addressOnlyRequestsSendOnlyTheAddress()
+    {
+        QFETCH(QByteArray, path);
         Rig rig;
         rig.platform.store.insert("access_token", "t.o.k");
         rig.server.enqueue(ScriptedReply::text(200, "whatever", "text/plain"));
-        test::await(rig.repository->forgotPassword(kEmail));
+        test::await(path == "/auth/forgot-password" ? rig.repository->forgotPassword(kEmail)
+                                                    : rig.repository->resendVerification(kEmail));
         const auto &request = rig.lastRequest();
-        QCOMPARE(request.path, QByteArray("/auth/forgot-password"));
+        QCOMPARE(request.path, path);
         QCOMPARE(request.body, QByteArray(R"({"email":"anna@example.hu"})"));
         QVERIFY(!request.hasHeader("Authorization"));
     }
