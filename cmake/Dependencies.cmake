@@ -12,7 +12,7 @@ ostrevin_require(Qt6 "GUI toolkit: Quick, Controls, Network; D-Bus for one windo
 ostrevin_require(QCoro6 "coroutines over Qt signals, replies and D-Bus calls" COMPONENTS Core Network DBus)
 ostrevin_require(Qt6Keychain "the OS keychain behind the secure store plug-in")
 if(NOT APPLE)
-  ostrevin_require(Qt6DBus "the secure store asks the Secret Service whether an entry is locked")
+  ostrevin_require(Qt6DBus "the secure store asks the keychain over D-Bus whether an entry is locked")
 endif()
 ostrevin_require(nlohmann_json "ordered JSON reader and writer")
 ostrevin_require(OpenSSL "HS256 tokens and password hashing in the local backend")

@@ -34,4 +34,14 @@ void MethodReply::notImplemented() const
     send(MethodResult::error(QStringLiteral("not_implemented"), QStringLiteral("unknown method")));
 }
 
+MethodCallHandler answeringOneMethod(QString method, std::function<QVariant()> answer)
+{
+    return [method = std::move(method), answer = std::move(answer)](const MethodCall &call, MethodReply reply) {
+        if (call.method == method)
+            reply.success(answer());
+        else
+            reply.notImplemented();
+    };
+}
+
 } // namespace ostrevin

@@ -48,4 +48,8 @@ private:
 
 using MethodCallHandler = std::function<void(const MethodCall &, MethodReply)>;
 
+// The handler of a channel with one method, answered with `answer()`; any other method
+// is not implemented.
+MethodCallHandler answeringOneMethod(QString method, std::function<QVariant()> answer);
+
 } // namespace ostrevin

@@ -15,8 +15,8 @@ AppDelegate::AppDelegate(QGuiApplication *application) : QObject(application), m
 {
     QGuiApplication::setApplicationName(QStringLiteral("Ostrevin"));
     QGuiApplication::setApplicationVersion(QStringLiteral(OSTREVIN_VERSION));
-    // The desktop entry's name: the Wayland app id, so the shell shows this window under
-    // the entry's icon (on X11 the class "Ostrevin" matches StartupWMClass).
+    // The desktop entry's name, as the window's app id: the shell shows this window under
+    // the entry's icon (the window class "Ostrevin" matches its StartupWMClass).
     QGuiApplication::setDesktopFileName(QStringLiteral("hu.ostrevin.desktop"));
     QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
 }

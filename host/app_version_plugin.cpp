@@ -33,13 +33,9 @@ QVariantMap versionInfo()
 
 void AppVersionPlugin::registerWith(const PluginRegistrar &registrar)
 {
-    registrar.messenger()->setHandler(QStringLiteral("ostrevin/app_version"),
-                                      [](const MethodCall &call, MethodReply reply) {
-                                          if (call.method == QStringLiteral("getInfo"))
-                                              reply.success(versionInfo());
-                                          else
-                                              reply.notImplemented();
-                                      });
+    registrar.messenger()->setHandler(
+        QStringLiteral("ostrevin/app_version"),
+        answeringOneMethod(QStringLiteral("getInfo"), [] { return QVariant(versionInfo()); }));
 }
 
 } // namespace ostrevin

@@ -1,17 +1,13 @@
 #include "host/single_instance.h"
 
+#include "host/platform/window_focus.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QWindow>
-
-#ifdef OSTREVIN_HAVE_XCB
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#endif
 
 #include <QCoro/QCoroDBusPendingCall>
 
@@ -23,8 +19,8 @@ constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
 constexpr uint kAlreadyOwner = 4;
 
-// The freedesktop activation data: the token that lets the running window take focus
-// under a focus-stealing guard (X11 startup id, Wayland activation token).
+// The freedesktop activation data: the startup id or activation token that lets the
+// running window take focus under a focus-stealing guard.
 QVariantMap platformDataOfThisStart()
 {
     QVariantMap data;
@@ -34,25 +30,6 @@ QVariantMap platformDataOfThisStart()
         data.insert(QStringLiteral("activation-token"), QString::fromUtf8(token));
     return data;
 }
-
-#ifdef OSTREVIN_HAVE_XCB
-// X11: Qt asks for the focus with the time of the last event it saw, which a focus change
-// since then outdates, and the server then ignores the request. The time of this start
-// (from its startup id) is what a window manager judges the request by; without one,
-// the current time.
-void focusOnX11(QWindow *window, const QString &startupId)
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_timestamp_t time = XCB_CURRENT_TIME;
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("_TIME(\\d+)$")).match(startupId);
-    if (match.hasMatch())
-        time = match.captured(1).toUInt();
-    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), time);
-    xcb_flush(x11->connection());
-}
-#endif
 
 } // namespace
 
@@ -102,7 +79,7 @@ void SingleInstance::setWindow(QWindow *window)
 
 void SingleInstance::Activate(const QVariantMap &platformData)
 {
-    // Wayland: Qt hands this token to the compositor with the activation request.
+    // Qt hands this token on with its activation request.
     const QString token = platformData.value(QStringLiteral("activation-token")).toString();
     if (!token.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
@@ -128,10 +105,7 @@ void SingleInstance::raiseWindow()
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
-#ifdef OSTREVIN_HAVE_XCB
-    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
-        focusOnX11(m_window, m_startupId);
-#endif
+    focusForActivation(m_window, m_startupId);
 }
 
 } // namespace ostrevin

@@ -50,12 +50,7 @@ QVariantMap DeviceFactsPlugin::facts()
 void DeviceFactsPlugin::registerWith(const PluginRegistrar &registrar)
 {
     registrar.messenger()->setHandler(QStringLiteral("ostrevin/device_facts"),
-                                      [](const MethodCall &call, MethodReply reply) {
-                                          if (call.method == QStringLiteral("getFacts"))
-                                              reply.success(facts());
-                                          else
-                                              reply.notImplemented();
-                                      });
+                                      answeringOneMethod(QStringLiteral("getFacts"), [] { return QVariant(facts()); }));
 }
 
 } // namespace ostrevin

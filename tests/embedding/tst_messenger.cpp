@@ -78,6 +78,18 @@ private slots:
         QCOMPARE(*result->errorCode, code);
     }
 
+    void aOneMethodChannelAnswersOnlyThatMethod()
+    {
+        Messenger messenger;
+        messenger.setHandler("facts", answeringOneMethod("get", [] { return QVariant("value"); }));
+        std::optional<MethodResult> known, unknown;
+        messenger.send("facts", {"get", {}}, [&](MethodResult r) { known = r; });
+        messenger.send("facts", {"set", {}}, [&](MethodResult r) { unknown = r; });
+        QTRY_VERIFY(known && unknown);
+        QCOMPARE(known->value.toString(), QString("value"));
+        QCOMPARE(unknown->errorCode, std::optional<QString>("not_implemented"));
+    }
+
     void secondAnswerIsIgnored()
     {
         Messenger messenger;

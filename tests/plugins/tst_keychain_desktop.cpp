@@ -1,7 +1,7 @@
 // Which store QtKeychain uses on which desktop, and the keychain's session opened ahead
 // of the first job where that is the Secret Service. Runs on a private session bus of
 // its own, where this test owns the Secret Service's name and records what reaches it.
-#include "plugins/secure_store/desktop_keychain.h"
+#include "plugins/secure_store/linux/desktop_keychain.h"
 #include "plugins/secure_store/secure_store_plugin.h"
 
 #include "tests/plugins/silent_secret_service.h"

@@ -7,7 +7,7 @@
 namespace ostrevin {
 
 // Asks for the frame that shows a new page on the next turn of the event loop. Qt
-// otherwise waits for its update timer (5 ms on X11), which gathers many small changes
+// otherwise waits for its update timer (5 ms on Linux), which gathers many small changes
 // into one frame; a page switch is one change, complete when the page is built, and
 // the user is waiting for it.
 class FrameRequest : public QObject {

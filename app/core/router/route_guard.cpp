@@ -1,14 +1,16 @@
 #include "app/core/router/route_guard.h"
 
-#include <QStringList>
+#include "app/core/router/route_table.h"
+
+#include <algorithm>
 
 namespace ostrevin {
 
 bool isSignInFlowPath(const QString &path)
 {
-    static const QStringList kFlow{QStringLiteral("/login"), QStringLiteral("/register"),
-                                   QStringLiteral("/forgot-password"), QStringLiteral("/verify-email")};
-    return kFlow.contains(path);
+    const QList<Route> &routes = routeTable();
+    return std::any_of(routes.begin(), routes.end(),
+                       [&](const Route &route) { return route.signInFlow && route.path == path; });
 }
 
 std::optional<QString> routeGuard(AuthStatus status, const QString &matchedPath)

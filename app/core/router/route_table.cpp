@@ -6,10 +6,10 @@ const QList<Route> &routeTable()
 {
     static const QList<Route> kRoutes{
         {QStringLiteral("/splash"), QStringLiteral("SplashScreen.qml")},
-        {QStringLiteral("/login"), QStringLiteral("LoginScreen.qml")},
-        {QStringLiteral("/register"), QStringLiteral("RegisterScreen.qml")},
-        {QStringLiteral("/forgot-password"), QStringLiteral("ForgotPasswordScreen.qml")},
-        {QStringLiteral("/verify-email"), QStringLiteral("VerifyEmailScreen.qml")},
+        {QStringLiteral("/login"), QStringLiteral("LoginScreen.qml"), true},
+        {QStringLiteral("/register"), QStringLiteral("RegisterScreen.qml"), true},
+        {QStringLiteral("/forgot-password"), QStringLiteral("ForgotPasswordScreen.qml"), true},
+        {QStringLiteral("/verify-email"), QStringLiteral("VerifyEmailScreen.qml"), true},
         {QStringLiteral("/"), QStringLiteral("HomeScreen.qml")},
     };
     return kRoutes;

@@ -3,6 +3,7 @@
 // stay, crash, or leave the form stuck.
 #include "app/core/notices/notice_host.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
 
 #include <QAccessible>
@@ -13,28 +14,6 @@ using namespace ostrevin;
 using test::ScriptedReply;
 
 namespace {
-// What the program logs while it lives, as "category: message" lines; passed on to the
-// test's own handler as well.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        s_previous = qInstallMessageHandler(&LogCapture::collect);
-    }
-    ~LogCapture() { qInstallMessageHandler(s_previous); }
-    static QStringList lines() { return s_lines; }
-
-private:
-    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        s_lines.append(QString::fromUtf8(context.category) + ": " + message);
-        s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline QStringList s_lines;
-};
-
 const QString kToken = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln";
 const QString kDeviceId = "0123456789abcdef0123456789abcdef";
 } // namespace
@@ -120,12 +99,14 @@ private slots:
         } else {
             app.platform.store.insert("device_id", storedId);
         }
-        const LogCapture log;
+        const test::LogCapture log;
         QVERIFY(app.start());
         QTRY_VERIFY(app.item("retryButton"));
         QCOMPARE(app.item("startupFailureText")->property("text").toString(), sentence);
         // One line for the log, in its own category, never with the stored value.
-        const QStringList startup = log.lines().filter(QRegularExpression("^ostrevin\\.startup: start-up failed: "));
+        const QStringList startup = QString::fromUtf8(log.text())
+                                        .split('\n')
+                                        .filter(QRegularExpression("^ostrevin\\.startup: start-up failed: "));
         QCOMPARE(startup.size(), 1);
         if (!storedId.isEmpty())
             QVERIFY2(!startup.constFirst().contains("X-Evil"), qPrintable(startup.constFirst()));

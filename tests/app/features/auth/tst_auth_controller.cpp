@@ -12,8 +12,8 @@
 #include "app/features/auth/data/auth_repository.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/stderr_capture.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -122,7 +122,7 @@ private slots:
         QTest::addColumn<bool>("failRead");
         QTest::addColumn<AuthStatus>("status");
         QTest::addColumn<QStringList>("keysAfter");
-        QTest::addColumn<QByteArray>("reported"); // printed to stderr, empty: nothing
+        QTest::addColumn<QByteArray>("reported"); // logged, empty: nothing
         const QStringList all{"access_token", "auth_user", "device_id"};
         QTest::newRow("first start") << "-"
                                      << "-" << false << AuthStatus::unauthenticated << QStringList{"device_id"}
@@ -163,7 +163,7 @@ private slots:
         if (failRead)
             rig.platform.failReadKeys.insert("access_token");
 
-        test::StderrCapture capture;
+        test::LogCapture capture;
         Run run(rig.platform, rig.server);
         // build() has returned before anything was restored.
         QCOMPARE(run.statuses(), QList<AuthStatus>{AuthStatus::unknown});
@@ -318,7 +318,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(UnimplementedError, container.read(authRepositoryProvider));
 
         // The restore cannot even start; the status still leaves unknown, once.
-        test::StderrCapture capture;
+        test::LogCapture capture;
         QList<AuthStatePtr> states;
         auto subscription = container.listen(
             authControllerProvider, [&](const AuthStatePtr *, const AuthStatePtr &next) { states.append(next); }, true);

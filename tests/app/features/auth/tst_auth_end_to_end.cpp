@@ -13,7 +13,7 @@
 #include "embedding/messenger.h"
 #include "plugins/secure_store/secure_store_plugin.h"
 #include "tests/support/failure_of.h"
-#include "tests/support/stderr_capture.h"
+#include "tests/support/log_capture.h"
 
 #ifdef OSTREVIN_HAVE_DEV_BACKEND
 #include "tests/support/backend_process.h"
@@ -93,7 +93,7 @@ private slots:
 #ifdef OSTREVIN_HAVE_DEV_BACKEND
         test::BackendProcess backend({});
         QVERIFY2(backend.isListening(), qPrintable(backend.startFailure()));
-        test::StderrCapture ownErrors;
+        test::LogCapture ownErrors;
 
         // First start: nothing stored.
         auto first = std::make_unique<Run>(backend.origin());

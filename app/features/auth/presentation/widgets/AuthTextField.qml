@@ -18,9 +18,9 @@ FocusScope {
     // "text" or "email": what kind of text the input method should offer.
     property string keyboardType: "text"
     // "email", "password", "newPassword", "name". Qt 6.4 has no autofill channel to
-    // the operating system; what reaches one is the input method hints below, which the
-    // Wayland text-input and IBus input methods receive as the field's purpose (e-mail,
-    // password); "name" has no hint to travel as.
+    // the operating system; what reaches one is the input method hints below, which
+    // input methods (the compositor's text input, IBus) receive as the field's purpose
+    // (e-mail, password); "name" has no hint to travel as.
     property var autofillHints: []
     // The input method hints of a visible text; a hidden one always gets the hints of a
     // secret (hidden, sensitive, no prediction).

@@ -6,8 +6,8 @@
 #include "app/features/auth/data/auth_repository.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/await.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/stderr_capture.h"
 
 #ifdef OSTREVIN_HAVE_DEV_BACKEND
 #include "tests/support/backend_process.h"
@@ -223,7 +223,7 @@ private slots:
         server->enqueue(ScriptedReply::json(status, answer));
         const auto held = std::make_shared<HeldAnswers>();
         app->container().read(apiClientProvider)->addInterceptor(held);
-        test::StderrCapture errors;
+        test::LogCapture errors;
 
         fill("Kovács Anna", "anna@pelda.hu", "titkos-jelszo", "titkos-jelszo");
         field("confirmationField")->forceActiveFocus();

@@ -6,8 +6,8 @@
 // Asking libsecret for that same shared backend with a session now does this work while
 // the program starts; the first job then finds both ready. libsecret is loaded the way
 // QtKeychain loads it, so both use the one instance.
-#include "plugins/secure_store/desktop_keychain.h"
 #include "plugins/secure_store/keychain_backend.h"
+#include "plugins/secure_store/linux/desktop_keychain.h"
 
 #include <QLibrary>
 

@@ -1,4 +1,4 @@
-#include "app/features/auth/presentation/widgets/wayland_caps_lock.h"
+#include "app/core/platform/linux/wayland_caps_lock.h"
 
 #include <QGuiApplication>
 // Qt 6.4 offers Wayland's seat only through the platform native interface (QPA API).
@@ -62,7 +62,7 @@ WaylandCapsLock *WaylandCapsLock::create(QObject *parent)
 }
 
 WaylandCapsLock::WaylandCapsLock(std::unique_ptr<Keyboard> keyboard, QObject *parent)
-    : QObject(parent), m_keyboard(std::move(keyboard))
+    : CapsLockSource(parent), m_keyboard(std::move(keyboard))
 {
 }
 

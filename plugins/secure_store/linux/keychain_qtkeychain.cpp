@@ -1,7 +1,7 @@
 // The keychain through QtKeychain: Secret Service (gnome-keyring, KWallet) on Linux.
-#include "plugins/secure_store/desktop_keychain.h"
 #include "plugins/secure_store/keychain_backend.h"
-#include "plugins/secure_store/secret_service_items.h"
+#include "plugins/secure_store/linux/desktop_keychain.h"
+#include "plugins/secure_store/linux/secret_service_items.h"
 
 #include <qt6keychain/keychain.h>
 

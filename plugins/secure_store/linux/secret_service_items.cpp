@@ -1,7 +1,7 @@
-#include "plugins/secure_store/secret_service_items.h"
+#include "plugins/secure_store/linux/secret_service_items.h"
 
-#include "plugins/secure_store/bus_names.h"
 #include "plugins/secure_store/keychain_backend.h"
+#include "plugins/secure_store/linux/bus_names.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

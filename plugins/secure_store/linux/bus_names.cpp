@@ -1,4 +1,4 @@
-#include "plugins/secure_store/bus_names.h"
+#include "plugins/secure_store/linux/bus_names.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
-#include "plugins/secure_store/desktop_keychain.h"
+#include "plugins/secure_store/linux/desktop_keychain.h"
 
-#include "plugins/secure_store/bus_names.h"
+#include "plugins/secure_store/linux/bus_names.h"
 
 #include <optional>
 

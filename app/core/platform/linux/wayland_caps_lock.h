@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/core/platform/caps_lock_source.h"
+
+#include <memory>
+
+namespace ostrevin {
+
+// Caps Lock on Wayland: the compositor's locked modifiers, through a keyboard object of
+// our own on Qt's seat. The compositor sends every keyboard of the client the modifier
+// state on keyboard focus and on each change, so the state is known as soon as the
+// window has the focus, before any key was pressed, and follows the Caps Lock key's own
+// press.
+class WaylandCapsLock : public CapsLockSource {
+    Q_OBJECT
+public:
+    // Owned by `parent`; null when the program does not run on Wayland.
+    static WaylandCapsLock *create(QObject *parent);
+    ~WaylandCapsLock() override;
+
+    // Off until the window first has the keyboard focus.
+    bool isOn() const override { return m_on; }
+    void set(bool on);
+
+private:
+    struct Keyboard;
+    WaylandCapsLock(std::unique_ptr<Keyboard> keyboard, QObject *parent);
+
+    std::unique_ptr<Keyboard> m_keyboard;
+    bool m_on = false;
+};
+
+} // namespace ostrevin
