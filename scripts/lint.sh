@@ -23,12 +23,26 @@ mapfile -t sources < <(git ls-files -- 'app/*.cpp' 'app/*.h' 'embedding/*.cpp' '
 echo "lint: clang-format on ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
-# Every path docs/architecture.md names in backticks exists.
+# Every path docs/architecture.md names in backticks exists (a template with <…> is not a path).
 missing=0
 while read -r path; do
   [ -e "$path" ] || { echo "lint: docs/architecture.md names $path, which does not exist"; missing=1; }
-done < <(grep -oE '`(app|embedding|host|plugins|tools|tests|scripts|docs|bench|fuzz)/[^` ]*`' docs/architecture.md | tr -d '`' | sort -u)
+done < <(grep -oE '`(app|embedding|host|plugins|tools|tests|scripts|docs|bench|fuzz)/[^` <]*`' docs/architecture.md | tr -d '`' | sort -u)
 [ "$missing" -eq 0 ]
+
+# Where things live (docs/architecture.md): window-system and keychain names only in the
+# platform folders, posts to the backend only in the repository, messages only through
+# Qt's logging categories.
+fenced() { # <what> <pattern> <allowed path regex>
+  local hits
+  hits="$(git grep -nIiE "$2" -- app embedding host plugins | grep -vE "$3" || true)"
+  [ -z "$hits" ] || { printf '%s\n' "$hits"; echo "lint: $1"; exit 1; }
+}
+fenced "window-system or Secret Service name outside a platform folder" \
+  '(^|[^0-9a-z])x11|xkb|xcb|wayland|libsecret|secret.?service|org\.freedesktop\.secrets' '^[^:]*/(linux|macos)/'
+fenced "a post to the backend outside the repository" '(->|\.)post\(' \
+  '^app/features/auth/data/auth_repository\.cpp:|^app/core/network/api_client\.(h|cpp):|^app/core/di/'
+fenced "a message that bypasses the logging categories" 'QTextStream\(stderr|std::cerr|fprintf\(stderr' '^$'
 
 # clang-tidy reads the generated sources (moc, QML type registration) of the build.
 if [ ! -f build/debug/compile_commands.json ]; then
