@@ -9,13 +9,18 @@ namespace ostrevin {
 class CapsLockSource : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
-
-    virtual bool isOn() const = 0;
+    bool isOn() const { return m_on; }
 
 signals:
-    // Only on a change.
     void changed(bool on);
+
+protected:
+    using QObject::QObject;
+    // Tells only on a change.
+    void setOn(bool on);
+
+private:
+    bool m_on = false;
 };
 
 // This platform's reader, owned by `parent`; null where the window system gives no lock

@@ -21,7 +21,7 @@ void onLeave(void *, wl_keyboard *, uint32_t, wl_surface *) {}
 void onKey(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t, uint32_t) {}
 void onModifiers(void *data, wl_keyboard *, uint32_t, uint32_t, uint32_t, uint32_t locked, uint32_t)
 {
-    static_cast<WaylandCapsLock *>(data)->set((locked & kLockMask) != 0);
+    static_cast<WaylandCapsLock *>(data)->setOn((locked & kLockMask) != 0);
 }
 void onRepeatInfo(void *, wl_keyboard *, int32_t, int32_t) {}
 
@@ -67,13 +67,5 @@ WaylandCapsLock::WaylandCapsLock(std::unique_ptr<Keyboard> keyboard, QObject *pa
 }
 
 WaylandCapsLock::~WaylandCapsLock() = default;
-
-void WaylandCapsLock::set(bool on)
-{
-    if (on == m_on)
-        return;
-    m_on = on;
-    emit changed(on);
-}
 
 } // namespace ostrevin

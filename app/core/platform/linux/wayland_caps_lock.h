@@ -18,16 +18,14 @@ public:
     static WaylandCapsLock *create(QObject *parent);
     ~WaylandCapsLock() override;
 
-    // Off until the window first has the keyboard focus.
-    bool isOn() const override { return m_on; }
-    void set(bool on);
+    // The compositor's answer; off until the window first has the keyboard focus.
+    using CapsLockSource::setOn;
 
 private:
     struct Keyboard;
     WaylandCapsLock(std::unique_ptr<Keyboard> keyboard, QObject *parent);
 
     std::unique_ptr<Keyboard> m_keyboard;
-    bool m_on = false;
 };
 
 } // namespace ostrevin

@@ -31,6 +31,14 @@ XkbCapsLock *XkbCapsLock::create(QObject *parent)
 
 XkbCapsLock::XkbCapsLock(quint8 xkbFirstEvent, QObject *parent) : CapsLockSource(parent), m_xkbFirstEvent(xkbFirstEvent)
 {
+    // One round trip for the state before the first event: Caps Lock may have been on
+    // before the program started.
+    xcb_connection_t *connection = x11Connection();
+    const auto cookie = xcb_xkb_get_state(connection, XCB_XKB_ID_USE_CORE_KBD);
+    if (xcb_xkb_get_state_reply_t *reply = xcb_xkb_get_state_reply(connection, cookie, nullptr)) {
+        setOn((reply->lockedMods & XCB_MOD_MASK_LOCK) != 0);
+        free(reply); // xcb hands out malloc'd replies
+    }
     // Qt's window system integration selects the XKB state events for its own keymap
     // handling; they pass through here first.
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -42,28 +50,6 @@ XkbCapsLock::~XkbCapsLock()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool XkbCapsLock::isOn() const
-{
-    if (!m_known)
-        queryOnce();
-    return m_on;
-}
-
-void XkbCapsLock::queryOnce() const
-{
-    m_known = true;
-    // One round trip for the state before the first event: Caps Lock may have been on
-    // before the program started.
-    xcb_connection_t *connection = x11Connection();
-    if (!connection)
-        return;
-    const auto cookie = xcb_xkb_get_state(connection, XCB_XKB_ID_USE_CORE_KBD);
-    if (xcb_xkb_get_state_reply_t *reply = xcb_xkb_get_state_reply(connection, cookie, nullptr)) {
-        m_on = (reply->lockedMods & XCB_MOD_MASK_LOCK) != 0;
-        free(reply); // xcb hands out malloc'd replies
-    }
-}
-
 bool XkbCapsLock::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t")
@@ -73,19 +59,9 @@ bool XkbCapsLock::nativeEventFilter(const QByteArray &eventType, void *message, 
         return false;
     // All XKB events share one event code and carry their kind in the second byte.
     const auto *xkb = reinterpret_cast<const xcb_xkb_state_notify_event_t *>(event);
-    if (xkb->xkbType == XCB_XKB_STATE_NOTIFY) {
-        m_known = true;
-        set((xkb->lockedMods & XCB_MOD_MASK_LOCK) != 0);
-    }
+    if (xkb->xkbType == XCB_XKB_STATE_NOTIFY)
+        setOn((xkb->lockedMods & XCB_MOD_MASK_LOCK) != 0);
     return false; // Qt keeps its own keymap current from the same events
-}
-
-void XkbCapsLock::set(bool on)
-{
-    if (on == m_on)
-        return;
-    m_on = on;
-    emit changed(on);
 }
 
 } // namespace ostrevin

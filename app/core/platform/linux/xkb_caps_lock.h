@@ -6,8 +6,9 @@
 
 namespace ostrevin {
 
-// Caps Lock on X11: the XKB lock state, read once when first asked, then kept current
-// from the XKB state-change events the window system already sends.
+// Caps Lock on X11: the XKB lock state, read once when made (when the warning first
+// asks), then kept current from the XKB state-change events the window system already
+// sends.
 class XkbCapsLock : public CapsLockSource, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -15,17 +16,12 @@ public:
     static XkbCapsLock *create(QObject *parent);
     ~XkbCapsLock() override;
 
-    bool isOn() const override;
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     XkbCapsLock(quint8 xkbFirstEvent, QObject *parent);
-    void set(bool on);
-    void queryOnce() const;
 
     const quint8 m_xkbFirstEvent;
-    mutable bool m_known = false;
-    mutable bool m_on = false;
 };
 
 } // namespace ostrevin
