@@ -10,7 +10,8 @@ namespace ostrevin {
 // The password-reset request screen's state: the address the field holds, its
 // message, the busy flag, and the sent flag that switches the view to the
 // confirmation once the backend has accepted a request (for good).
-class ForgotPasswordScreenState : public ScreenState {
+// The base named in full: Qt 6.4's QML type registrar finds a base class by that only.
+class ForgotPasswordScreenState : public ostrevin::ScreenState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString email MEMBER m_email NOTIFY emailChanged)

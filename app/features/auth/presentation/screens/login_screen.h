@@ -9,7 +9,8 @@ namespace ostrevin {
 
 // The sign-in screen's state: the two texts the fields hold, their messages, the busy
 // flag, and the submit sequence. Navigation after a sign-in is the route guard's job.
-class LoginScreenState : public ScreenState {
+// The base named in full: Qt 6.4's QML type registrar finds a base class by that only.
+class LoginScreenState : public ostrevin::ScreenState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString email MEMBER m_email NOTIFY emailChanged)

@@ -10,7 +10,8 @@ namespace ostrevin {
 // The registration screen's state: the four texts the fields hold, their messages, the
 // busy flag and the submit sequence. A registration signs nobody in; on success the
 // view goes on to the verification notice with the location given by `registered`.
-class RegisterScreenState : public ScreenState {
+// The base named in full: Qt 6.4's QML type registrar finds a base class by that only.
+class RegisterScreenState : public ostrevin::ScreenState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString fullName MEMBER m_fullName NOTIFY fullNameChanged)

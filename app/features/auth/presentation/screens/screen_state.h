@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 
 #include <functional>
 
@@ -16,6 +17,10 @@ class ProviderScope;
 // failed request. A screen counts as shown while its state object lives.
 class ScreenState : public QObject {
     Q_OBJECT
+    // Known to QML as the shell's formState type and as the base of every screen's state,
+    // so that busy, submit and the focus signals are typed there.
+    QML_ELEMENT
+    QML_UNCREATABLE("the base of the screens' states")
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     using QObject::QObject;

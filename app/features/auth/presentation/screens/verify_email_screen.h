@@ -10,7 +10,8 @@ namespace ostrevin {
 // The verification notice's one action: asking the backend to send the confirmation
 // e-mail again to the address the screen shows. The notice that it was sent appears
 // only once the backend has accepted the request.
-class VerifyEmailScreenState : public ScreenState {
+// The base named in full: Qt 6.4's QML type registrar finds a base class by that only.
+class VerifyEmailScreenState : public ostrevin::ScreenState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString email MEMBER m_email NOTIFY emailChanged)

@@ -21,10 +21,10 @@ FocusScope {
     readonly property real sideMargin: 24
     readonly property real verticalMargin: 32
 
-    // The screen's state (a ScreenState). The shell moves the keyboard focus as its
-    // submits go: away from the fields while a request runs, back to the control that
-    // had it when the request fails, to the first invalid field when validation fails.
-    property QtObject formState
+    // The screen's state. The shell moves the keyboard focus as its submits go: away
+    // from the fields while a request runs, back to the control that had it when the
+    // request fails, to the first invalid field when validation fails.
+    property ScreenState formState
     // Where the focus goes after a failed request when the control that had it is not
     // there to take it back (for example a submit started by a click elsewhere).
     property Item failureFocusItem
