@@ -17,9 +17,9 @@ Page {
     // Enter and Space, and a key meant for the sign-in form (a second Enter) must not
     // sign the user out. Tab reaches the button.
     Accessible.role: Accessible.Pane
-    Accessible.name: state.greeting
+    Accessible.name: homeState.greeting
 
-    HomeScreenState { id: state }
+    HomeScreenState { id: homeState }
 
     header: ToolBar {
         background: Rectangle { color: Theme.pageBackground }
@@ -48,7 +48,7 @@ Page {
                 Accessible.name: "Kijelentkezés"
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
-                onClicked: state.logout()
+                onClicked: homeState.logout()
             }
         }
     }
@@ -78,7 +78,7 @@ Page {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: state.greeting
+            text: homeState.greeting
             textStyle: Theme.textTheme.headlineSmall
             Accessible.role: Accessible.Heading
             Accessible.name: text

@@ -9,17 +9,17 @@ import QtQuick.Layouts
 AuthShell {
     id: screen
     objectName: "forgotPasswordScreen"
-    title: state.sent ? "Nézd meg a postafiókod" : "Elfelejtett jelszó"
-    subtitle: state.sent
+    title: form.sent ? "Nézd meg a postafiókod" : "Elfelejtett jelszó"
+    subtitle: form.sent
         ? "Ha létezik fiók ezzel az email címmel, küldtünk egy jelszó-visszaállító linket."
         : "Add meg az email címed, és küldünk egy visszaállító linket."
 
     property AppRouter router: StackView.view ? StackView.view.router : null
-    formState: state
+    formState: form
     failureFocusItem: emailField
 
     ForgotPasswordScreenState {
-        id: state
+        id: form
         email: emailField.text
         // The confirmation replaces the form: its one control takes the focus.
         onSentChanged: if (sent) Qt.callLater(() => backButton.forceActiveFocus(Qt.OtherFocusReason))
@@ -30,7 +30,7 @@ AuthShell {
     AuthTextField {
         id: emailField
         objectName: "emailField"
-        visible: !state.sent
+        visible: !form.sent
         Layout.fillWidth: true
         label: "Email"
         hint: "pl. anna.kovacs@ceg.hu"
@@ -38,23 +38,23 @@ AuthShell {
         keyboardType: "email"
         autofillHints: ["email"]
         enterAction: "done"
-        errorText: state.emailError
+        errorText: form.emailError
         focus: true
-        onSubmitted: state.submit()
+        onSubmitted: form.submit()
     }
 
     LoadingButton {
         objectName: "sendButton"
-        visible: !state.sent
+        visible: !form.sent
         Layout.fillWidth: true
         label: "Visszaállító link küldése"
-        loading: state.busy
-        onActivated: state.submit()
+        loading: form.busy
+        onActivated: form.submit()
     }
 
     TextLinkButton {
         objectName: "backLink"
-        visible: !state.sent
+        visible: !form.sent
         Layout.fillWidth: true
         text: "Vissza a bejelentkezéshez"
         onClicked: screen.router.go("/login")
@@ -63,7 +63,7 @@ AuthShell {
     // The confirmation.
     Rectangle {
         objectName: "addressBox"
-        visible: state.sent
+        visible: form.sent
         Layout.fillWidth: true
         implicitHeight: addressRow.implicitHeight + 2 * 20
         radius: 12
@@ -88,7 +88,7 @@ AuthShell {
                 textStyle: Theme.textTheme.bodyLarge
                 weight: Font.DemiBold
                 color: Theme.textColor
-                text: state.trimmedEmail
+                text: form.trimmedEmail
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -99,7 +99,7 @@ AuthShell {
     LoadingButton {
         id: backButton
         objectName: "backButton"
-        visible: state.sent
+        visible: form.sent
         Layout.fillWidth: true
         label: "Vissza a bejelentkezéshez"
         onActivated: screen.router.go("/login")

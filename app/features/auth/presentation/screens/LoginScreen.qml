@@ -11,11 +11,11 @@ AuthShell {
     subtitle: "Jelentkezz be a fiókodba a folytatáshoz."
 
     property AppRouter router: StackView.view ? StackView.view.router : null
-    formState: state
+    formState: form
     failureFocusItem: passwordField
 
     LoginScreenState {
-        id: state
+        id: form
         email: emailField.text
         password: passwordField.text
     }
@@ -30,7 +30,7 @@ AuthShell {
         keyboardType: "email"
         autofillHints: ["email"]
         enterAction: "next"
-        errorText: state.emailError
+        errorText: form.emailError
         focus: true
     }
 
@@ -44,8 +44,8 @@ AuthShell {
         obscure: true
         autofillHints: ["password"]
         enterAction: "done"
-        errorText: state.passwordError
-        onSubmitted: state.submit()
+        errorText: form.passwordError
+        onSubmitted: form.submit()
     }
 
     TextLinkButton {
@@ -59,8 +59,8 @@ AuthShell {
         objectName: "loginButton"
         Layout.fillWidth: true
         label: "Bejelentkezés"
-        loading: state.busy
-        onActivated: state.submit()
+        loading: form.busy
+        onActivated: form.submit()
     }
 
     RowLayout {

@@ -13,11 +13,11 @@ AuthShell {
     subtitle: "Pár adat, és már kezdhetsz is."
 
     property AppRouter router: StackView.view ? StackView.view.router : null
-    formState: state
+    formState: form
     failureFocusItem: confirmationField
 
     RegisterScreenState {
-        id: state
+        id: form
         fullName: nameField.text
         email: emailField.text
         password: passwordField.text
@@ -34,7 +34,7 @@ AuthShell {
         iconName: "person"
         autofillHints: ["name"]
         enterAction: "next"
-        errorText: state.fullNameError
+        errorText: form.fullNameError
         focus: true
     }
 
@@ -48,7 +48,7 @@ AuthShell {
         keyboardType: "email"
         autofillHints: ["email"]
         enterAction: "next"
-        errorText: state.emailError
+        errorText: form.emailError
     }
 
     AuthTextField {
@@ -61,7 +61,7 @@ AuthShell {
         obscure: true
         autofillHints: ["newPassword"]
         enterAction: "next"
-        errorText: state.passwordError
+        errorText: form.passwordError
     }
 
     AuthTextField {
@@ -73,16 +73,16 @@ AuthShell {
         iconName: "lock"
         obscure: true
         enterAction: "done"
-        errorText: state.confirmationError
-        onSubmitted: state.submit()
+        errorText: form.confirmationError
+        onSubmitted: form.submit()
     }
 
     LoadingButton {
         objectName: "registerButton"
         Layout.fillWidth: true
         label: "Regisztráció"
-        loading: state.busy
-        onActivated: state.submit()
+        loading: form.busy
+        onActivated: form.submit()
     }
 
     RowLayout {

@@ -15,10 +15,10 @@ AuthShell {
     property string email
 
     property AppRouter router: StackView.view ? StackView.view.router : null
-    formState: state
+    formState: form
 
     VerifyEmailScreenState {
-        id: state
+        id: form
         email: screen.email
     }
 
@@ -68,6 +68,6 @@ AuthShell {
         objectName: "resendButton"
         Layout.fillWidth: true
         text: "Email újraküldése"
-        onClicked: state.resend()
+        onClicked: form.resend()
     }
 }
