@@ -7,7 +7,7 @@ import QtQuick.Layouts
 Rectangle {
     id: page
     property string errorText
-    property AppRouter router: StackView.view ? StackView.view.router : null
+    property AppRouter router: StackView.view ? (StackView.view as RouterView).router : null
     color: Theme.pageBackground
 
     ColumnLayout {

@@ -14,7 +14,7 @@ AuthShell {
         ? "Ha létezik fiók ezzel az email címmel, küldtünk egy jelszó-visszaállító linket."
         : "Add meg az email címed, és küldünk egy visszaállító linket."
 
-    property AppRouter router: StackView.view ? StackView.view.router : null
+    property AppRouter router: StackView.view ? (StackView.view as RouterView).router : null
     formState: form
     failureFocusItem: emailField
 

@@ -10,7 +10,7 @@ AuthShell {
     title: "Üdv újra!"
     subtitle: "Jelentkezz be a fiókodba a folytatáshoz."
 
-    property AppRouter router: StackView.view ? StackView.view.router : null
+    property AppRouter router: StackView.view ? (StackView.view as RouterView).router : null
     formState: form
     failureFocusItem: passwordField
 

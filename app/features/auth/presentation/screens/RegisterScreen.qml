@@ -12,7 +12,7 @@ AuthShell {
     title: "Fiók létrehozása"
     subtitle: "Pár adat, és már kezdhetsz is."
 
-    property AppRouter router: StackView.view ? StackView.view.router : null
+    property AppRouter router: StackView.view ? (StackView.view as RouterView).router : null
     formState: form
     failureFocusItem: confirmationField
 

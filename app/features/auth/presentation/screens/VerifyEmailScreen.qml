@@ -14,7 +14,7 @@ AuthShell {
     // The decoded query value "email", shown as received (empty when the query had none).
     property string email
 
-    property AppRouter router: StackView.view ? StackView.view.router : null
+    property AppRouter router: StackView.view ? (StackView.view as RouterView).router : null
     formState: form
 
     VerifyEmailScreenState {
