@@ -47,17 +47,35 @@ Button {
             activated()
     }
 
-    contentItem: Item {
+    contentItem: Content {
+        label: control.label
+        loading: control.loading
+        labelStyle: control.buttonStyle.label
+        labelColor: control.enabled ? control.buttonStyle.foreground : control.buttonStyle.disabledForeground
+        spinnerColor: control.buttonStyle.foreground
+    }
+
+    // The label or the spinner. A type of its own so that its parts can name each other:
+    // an id under the contentItem binding would make Qt create it at once instead of
+    // deferring it, as Controls does with its delegates.
+    component Content: Item {
+        id: content
+        property string label
+        property bool loading
+        property var labelStyle
+        property color labelColor
+        property color spinnerColor
+
         implicitWidth: caption.implicitWidth
         implicitHeight: Math.max(caption.implicitHeight, busy.height)
 
         ThemedText {
             id: caption
             anchors.fill: parent
-            visible: !control.loading
-            text: control.label
-            textStyle: control.buttonStyle.label
-            color: control.enabled ? control.buttonStyle.foreground : control.buttonStyle.disabledForeground
+            visible: !content.loading
+            text: content.label
+            textStyle: content.labelStyle
+            color: content.labelColor
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
@@ -68,10 +86,10 @@ Button {
             anchors.centerIn: parent
             width: 22
             height: 22
-            color: control.buttonStyle.foreground
+            color: content.spinnerColor
             strokeWidth: 2.4
-            visible: control.loading
-            running: control.loading
+            visible: content.loading
+            running: content.loading
         }
     }
 
