@@ -27,8 +27,9 @@ Rectangle {
     // notice appears (and is announced) like the first.
     function replay() {
         visible = false
+        // Qt 6.4 declares Qt.callLater a property, so qmllint cannot see that it is a method.
         if (host && host.visible)
-            Qt.callLater(reveal)
+            Qt.callLater(reveal) // qmllint disable type
     }
 
     function reveal() {

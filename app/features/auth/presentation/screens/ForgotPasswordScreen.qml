@@ -22,7 +22,8 @@ AuthShell {
         id: form
         email: emailField.text
         // The confirmation replaces the form: its one control takes the focus.
-        onSentChanged: if (sent) Qt.callLater(() => backButton.forceActiveFocus(Qt.OtherFocusReason))
+        // Qt 6.4 declares Qt.callLater a property, so qmllint cannot see that it is a method.
+        onSentChanged: if (sent) Qt.callLater(() => backButton.forceActiveFocus(Qt.OtherFocusReason)) // qmllint disable type
     }
 
     // The request form. Hidden rather than destroyed once sent: the confirmation

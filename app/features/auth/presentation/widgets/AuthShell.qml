@@ -84,8 +84,9 @@ FocusScope {
         function onValidationFailed() { root.focusFirstError() }
         function onRequestFailed() { root.restoreFocus() }
         function onBusyChanged() {
+            // Qt 6.4 declares Qt.callLater a property, so qmllint cannot see that it is a method.
             if (!root.formState.busy)
-                Qt.callLater(root.restoreLostFocus)
+                Qt.callLater(root.restoreLostFocus) // qmllint disable type
         }
     }
 
