@@ -1,6 +1,5 @@
 import QtQuick
 import Ostrevin
-import QtQuick.Controls
 
 // The root of the application: the router's current page and the window's notice bar,
 // in the light theme whatever the system appearance.

@@ -1,6 +1,5 @@
 import QtQuick
 import Ostrevin
-import QtQuick.Controls
 import QtQuick.Layouts
 
 // Shown when start-up could not read or create the device identifier; says why, and
