@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The form checks CI runs: clang-format must change nothing in the C++ sources, and
-# clang-tidy (.clang-tidy) must find nothing in the product folders. Installs its
-# tools and configures build/debug for the compile database when it is missing.
+# The form checks CI runs: clang-format must change nothing in the C++ sources,
+# qmllint must warn of nothing in the product's QML, and clang-tidy (.clang-tidy) must
+# find nothing in the product folders. Installs its tools and configures build/debug
+# for the compile database when it is missing.
 # Usage: scripts/lint.sh [--since REV]
 #   --since REV: clang-tidy reads only the product .cpp files whose compilation reads a
 #   file changed since REV (by the build's own header dependencies), for a tree whose
@@ -50,6 +51,25 @@ if [ ! -f build/debug/compile_commands.json ]; then
 fi
 cmake --build build/debug -j"$(nproc)" --target App ostrevin_host pelmark_frontend ostrevin_device_facts \
   ostrevin_secure_store ostrevin_dev_backend >/dev/null
+
+# qmllint reads the App module's type information (App.qmltypes), which the build above
+# brings up to date; its target lints the module's QML_FILES, so every QML file under
+# app/ must be one of them.
+mapfile -t qml < <(git ls-files -- 'app/*.qml')
+for path in "${qml[@]}"; do
+  grep -qxE "[[:space:]]+${path#app/}" app/CMakeLists.txt || {
+    echo "lint: $path is not in APP_QML (app/CMakeLists.txt), so qmllint does not read it"
+    exit 1
+  }
+done
+echo "lint: qmllint on ${#qml[@]} QML files"
+cmake --build build/debug --target App_qmllint >build/debug/qmllint.log 2>&1 || {
+  # The findings without ninja's lines and the command it ran.
+  grep -vE '^(\[[0-9]+/[0-9]+\] |FAILED: |cd |ninja: )' build/debug/qmllint.log || true
+  echo "lint: qmllint found the above"
+  exit 1
+}
+
 # The macOS keychain file (.mm) is not in a Linux compile database: it is checked on a Mac only.
 product="$root/(app|embedding|host|plugins|tools)/.*\.cpp\$"
 if [ -n "$since" ]; then
