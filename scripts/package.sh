@@ -60,6 +60,31 @@ printf 'Source: ostrevin\n\nPackage: ostrevin\nArchitecture: any\n' >"$shlibs_di
 elves=()
 while IFS= read -r -d '' f; do elves+=("$f"); done < <(find "$stage/usr/bin" "$stage/usr/$libdir" -type f -print0)
 linked="$(cd "$shlibs_dir" && dpkg-shlibdeps -O -l"$stage/usr/$libdir" "${elves[@]}" 2>"$out/shlibdeps.log" | sed -n 's/^shlibs:Depends=//p')"
+# The hidden-text masking reads private classes of Qt Quick and Qt GUI, whose layout
+# holds only for the exact Qt the build compiled against, while the linked libraries
+# above accept any newer one. Debian's Qt names that exact build through virtual
+# packages: qt6-declarative-abi (provided by libqt6qml6 for the whole of Qt Declarative,
+# Qt Quick included) and qt6-base-abi (libqt6core6). The ones installed here are taken,
+# after checking that their providers come from the same source build as the Qt Quick
+# and Qt GUI libraries the program linked.
+exact_abi() { # virtual package, a library the program linked
+  local virtual="$1" linked provider
+  linked="$(ldd "$stage/usr/$libdir/libApp.so" | awk -v lib="$2" '$1 == lib { print $3 }')"
+  [ -n "$linked" ] || { echo "package: libApp.so does not link $2" >&2; return 1; }
+  linked="$(dpkg -S "$(readlink -f "$linked")" | cut -d: -f1)"
+  provider="$(dpkg-query -W -f='${Package}\t${Provides}\n' | awk -F'\t' -v v="$virtual (=" 'index($2, v) { print $1 }')"
+  [ "$(wc -w <<<"$provider")" -eq 1 ] || { echo "package: no single installed package provides $virtual" >&2; return 1; }
+  if [ "$(dpkg-query -W -f='${source:Package} ${source:Version}' "$provider")" != \
+       "$(dpkg-query -W -f='${source:Package} ${source:Version}' "$linked")" ]; then
+    echo "package: $provider and the linked $linked come from different Qt builds" >&2
+    return 1
+  fi
+  dpkg-query -W -f='${Provides}' "$provider" | tr ',' '\n' | sed -n "s/^ *\($virtual (= [^)]*)\).*/\1/p"
+}
+quick_abi="$(exact_abi qt6-declarative-abi libQt6Quick.so.6)"
+gui_abi="$(exact_abi qt6-base-abi libQt6Gui.so.6)"
+[ -n "$quick_abi" ] && [ -n "$gui_abi" ] || { echo "package: the Qt ABI versions are not known" >&2; exit 1; }
+qt_abi="$quick_abi, $gui_abi"
 loaded="qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qt6-qpa-plugins, qt6-wayland, fonts-noto-color-emoji"
 
 cat >"$stage/DEBIAN/control" <<CONTROL
@@ -68,7 +93,7 @@ Version: $version
 Architecture: $arch
 Maintainer: Ostrevin <dev@ostrevin.hu>
 Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)
-Depends: $linked, $loaded
+Depends: $linked, $qt_abi, $loaded
 Recommends: gnome-keyring | libkf5wallet-bin
 Section: net
 Priority: optional

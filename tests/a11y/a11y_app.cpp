@@ -4,7 +4,9 @@
 //
 //   a11y_app [--signed-in] [LOCATION]
 //
-// prints "ready" once LOCATION (default "/login") is shown.
+// prints "ready" once LOCATION (default "/login") is shown. Then each line on stdin
+// "set LABEL<tab>TEXT" sets the text of the field captioned LABEL from code (TEXT may
+// be empty), as a screen does when it fills or clears a field, and answers "set".
 #include "app/core/router/app_router.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/loopback_server.h"
@@ -12,9 +14,29 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QSocketNotifier>
 #include <QTextStream>
 
+#include <unistd.h>
+
 using namespace ostrevin;
+
+namespace {
+
+// The captioned field (an AuthTextField: a label, a text and whether it is a secret)
+// under item.
+QQuickItem *fieldCaptioned(QQuickItem *item, const QString &label)
+{
+    if (item->property("label").toString() == label && item->property("obscure").isValid())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = fieldCaptioned(child, label))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -51,5 +73,30 @@ int main(int argc, char **argv)
             return 3;
     }
     QTextStream(stdout) << "ready" << Qt::endl;
+
+    // Lines are taken from one read each time stdin is readable; the test writes one
+    // line and waits for its answer.
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) { // the test closed its end
+            commands.setEnabled(false);
+            return;
+        }
+        pending.append(buffer, got);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QString line = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            const QStringList words = line.section(QLatin1Char(' '), 1).split(QLatin1Char('\t'));
+            QQuickItem *field = line.startsWith(QLatin1String("set ")) && words.size() == 2
+                ? fieldCaptioned(app.window()->contentItem(), words[0])
+                : nullptr;
+            if (field)
+                field->setProperty("text", words[1]);
+            QTextStream(stdout) << (field ? "set" : "no such field") << Qt::endl;
+        }
+    });
     return application.exec();
 }

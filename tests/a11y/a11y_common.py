@@ -9,7 +9,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import Atspi
+from gi.repository import Atspi, GLib
 
 # Roles a user operates; their names must be there and tell them apart.
 CONTROL_ROLES = {
@@ -60,7 +60,7 @@ class App:
         name on the bus (the binary's by default). cached: read through libatspi's
         cache, as a screen reader does, which learns of new children only from the
         program's change events."""
-        self.process = subprocess.Popen([binary, *args], stdout=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen([binary, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         if ready:
             line = self.process.stdout.readline() if select.select([self.process.stdout], [], [], 120)[0] else ""
             if line.strip() != "ready":
@@ -112,6 +112,14 @@ class App:
                 found.append("unreadable: %s" % error)
         return found
 
+    def set_text(self, label, text):
+        """Sets the text of the field captioned label from code (a11y_app only); True
+        once the program has done it."""
+        self.process.stdin.write("set %s\t%s\n" % (label, text))
+        self.process.stdin.flush()
+        ready = select.select([self.process.stdout], [], [], 60)[0]
+        return bool(ready) and self.process.stdout.readline().strip() == "set"
+
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()
@@ -160,6 +168,26 @@ class App:
             if node.name == name and (role is None or node.getRole() == role):
                 return node
         return None
+
+
+def pump():
+    """Delivers the AT-SPI events that have arrived (they come through GLib's loop)."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def tab_to(app, name):
+    """Presses Tab until the control named name has the focus; whether it has."""
+    def focused():
+        pump()
+        return app.focused_name()
+    for _ in range(12):
+        if focused() == name:
+            return True
+        key("Tab")
+        poll("the focus to move", lambda: focused() is not None, timeout=5)
+    return focused() == name
 
 
 def key(*keys):

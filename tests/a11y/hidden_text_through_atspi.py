@@ -1,21 +1,28 @@
-"""Through AT-SPI, a hidden-text field gives out only its mask: for a password typed
+"""Through AT-SPI, a hidden-text field gives out only its mask. For a password typed
 with real key presses into each password field of sign-in and registration, the
 field's text, each character read by offset, and every text-changed event carry none
-of the typed characters, while the lengths match the password's (Qt 6.4 raises no
-text-changed event for a TextInput at all, only caret moves; the check stands for a
-Qt that does). Once the visibility
-toggle shows the password, the field is an ordinary one and reads the text. The
-password itself is never printed: only lengths and yes/no answers."""
+of the typed characters, while the lengths match the password's; the same holds for
+the events of the field cleared from code and set from code. Each stage first waits
+for the events it expects of the field, so a listener that heard nothing fails: a
+deletion and an insertion of the right lengths for the field cleared and set from
+code; for typing, one caret move per character, because Qt 6.4 raises no
+text-changed event for typed text (the check of their text stands for a Qt that
+does). Once the visibility toggle shows the password, the field is an ordinary one
+and reads the text. The password itself is never printed: only lengths and yes/no
+answers."""
 
 import sys
 
 import pyatspi
-from gi.repository import Atspi, GLib
+from gi.repository import Atspi
 
-from a11y_common import App, check, finish, key, poll, type_text
+from a11y_common import App, check, finish, key, poll, pump, tab_to, type_text
 
 PASSWORD = "Qz7#xK9w"
-SECRET_CHARACTERS = set(PASSWORD)
+# Set from code after the typed one was cleared: other characters, so that what an
+# event carries tells the two apart.
+SET_FROM_CODE = "Hv3$mR8j"
+SECRET_CHARACTERS = set(PASSWORD) | set(SET_FROM_CODE)
 
 SCREENS = [
     # location, the hidden fields in tab order
@@ -36,29 +43,56 @@ listener.register("object:text-changed")
 listener.register("object:text-caret-moved")
 
 
-def pump():
-    """Delivers the AT-SPI events that have arrived (they come through GLib's loop)."""
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
 def leaks(text):
     return any(c in SECRET_CHARACTERS for c in text)
 
 
-def focused_name(app):
+def events_of(field, kind):
+    """The field's events whose type ends with kind (":insert", ":delete", "caret-moved")."""
     pump()
-    return app.focused_name()
+    return [e for e in events if e[0] == field and e[1].endswith(kind)]
 
 
-def tab_to(app, name):
-    for _ in range(12):
-        if focused_name(app) == name:
-            return True
-        key("Tab")
-        poll("the focus to move", lambda: focused_name(app) is not None, timeout=5)
-    return focused_name(app) == name
+def inserted_or_deleted(kind, length):
+    """What a text change from code must bring: the field's events of kind adding up to
+    length characters."""
+    return lambda field: sum(e[4] for e in events_of(field, ":" + kind)) >= length, "%s of %d" % (kind, length)
+
+
+def caret_moves(count):
+    """What typing must bring: a caret move per character."""
+    return lambda field: len(events_of(field, "caret-moved")) >= count, "%d caret moves" % count
+
+
+def stage(field, where, what, expected, action):
+    """Runs action with the listener's record emptied, waits for the field's expected
+    events, and checks that no text-changed event carries a secret character."""
+    arrived_enough, expectation = expected
+    pump()
+    del events[:]
+    action()
+    arrived = poll("%s: %s events" % (where, what), lambda: arrived_enough(field), timeout=20)
+    changes = events_of(field, "")
+    changes = [e for e in changes if e[1].startswith("object:text-changed")]
+    print("%s, %s: %d text-changed events (%s)" % (where, what, len(changes),
+                                                 ", ".join("%s of %d" % (e[1].rsplit(":", 1)[-1], e[4]) for e in changes)),
+          flush=True)
+    check(arrived is True, "%s, %s: the field's events arrive (%s)" % (where, what, expectation))
+    check(not any(leaks(e[2]) for e in events if e[1].startswith("object:text-changed")),
+          "%s, %s: no text-changed event carries a secret character" % (where, what))
+    check(all(len(e[2]) == e[4] for e in changes), "%s, %s: each event's text has its stated length" % (where, what))
+
+
+def reads_masked(field, text, where, length):
+    whole = text.getText(0, -1)
+    check(len(whole) == length, "%s: getText gives %d characters (expected %d)" % (where, len(whole), length))
+    check(not leaks(whole), "%s: getText gives no secret character" % where)
+    per_character = [text.getTextAtOffset(i, pyatspi.TEXT_BOUNDARY_CHAR)[0] for i in range(length)]
+    check(all(len(c) == 1 for c in per_character), "%s: each offset gives one character" % where)
+    check(not any(leaks(c) for c in per_character), "%s: no offset gives a secret character" % where)
+    check(not leaks(text.getTextBeforeOffset(length, pyatspi.TEXT_BOUNDARY_WORD_START)[0])
+          and not leaks(text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[0]),
+          "%s: word and line reads give no secret character" % where)
 
 
 binary = sys.argv[1]
@@ -73,44 +107,27 @@ for location, fields in SCREENS:
             if field is None:
                 continue
             text = field.queryText()
-            pump()
-            del events[:]
-            type_text(PASSWORD)
-            typed = poll(where + " typed", lambda: text.characterCount == len(PASSWORD), timeout=20)
-            check(typed is True, "%s: the field holds as many characters as were typed" % where)
-            pump()
-            own = [e for e in events if e[0] == field]
-            changes = [e for e in own if e[1].startswith("object:text-changed")]
-            inserted = [e for e in changes if e[1].endswith(":insert")]
-            carets = [e for e in own if e[1] == "object:text-caret-moved"]
 
-            whole = text.getText(0, -1)
-            check(len(whole) == len(PASSWORD), "%s: getText gives %d characters (typed %d)" % (where, len(whole), len(PASSWORD)))
-            check(not leaks(whole), "%s: getText gives none of the typed characters" % where)
-            per_character = [text.getTextAtOffset(i, pyatspi.TEXT_BOUNDARY_CHAR)[0] for i in range(len(PASSWORD))]
-            check(all(len(c) == 1 for c in per_character), "%s: each offset gives one character" % where)
-            check(not any(leaks(c) for c in per_character), "%s: no offset gives a typed character" % where)
-            check(not leaks(text.getTextBeforeOffset(len(PASSWORD), pyatspi.TEXT_BOUNDARY_WORD_START)[0])
-                  and not leaks(text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[0]),
-                  "%s: word and line reads give none of the typed characters" % where)
+            stage(field, where, "typed", caret_moves(len(PASSWORD)), lambda: type_text(PASSWORD))
+            check(poll(where + " typed", lambda: text.characterCount == len(PASSWORD), timeout=20) is True,
+                  "%s: the field holds as many characters as were typed" % where)
+            reads_masked(field, text, where + ", typed", len(PASSWORD))
             check(field.name == name and field.getRole() == pyatspi.ROLE_PASSWORD_TEXT,
                   "%s: still named after its label, a password text" % where)
 
-            print("%s: %d caret moves, %d text-changed events (%d insertions, %d characters inserted)" % (
-                where, len(carets), len(changes), len(inserted), sum(len(e[2]) for e in inserted)), flush=True)
-            # The caret moves show that the field's events reach this listener.
-            check(len(carets) > 0, "%s: the field's events reach the listener" % where)
-            check(not any(leaks(e[2]) for e in events if e[1].startswith("object:text-changed")),
-                  "%s: no text-changed event carries a typed character" % where)
-            check(all(len(e[2]) == e[4] for e in changes), "%s: each text-changed event's text has its stated length" % where)
+            stage(field, where, "cleared from code", inserted_or_deleted("delete", len(PASSWORD)),
+                  lambda: check(app.set_text(name, ""), "%s: cleared from code" % where))
+            stage(field, where, "set from code", inserted_or_deleted("insert", len(SET_FROM_CODE)),
+                  lambda: check(app.set_text(name, SET_FROM_CODE), "%s: set from code" % where))
+            reads_masked(field, text, where + ", set from code", len(SET_FROM_CODE))
 
             # The toggle beside the field shows the password: an ordinary field.
             key("Tab")
-            check(poll(where + " toggle", lambda: focused_name(app) == name + " megjelenítése") is True,
+            check(poll(where + " toggle", lambda: pump() or app.focused_name() == name + " megjelenítése") is True,
                   "%s: Tab reaches the field's toggle" % where)
             key("space")
-            shown = poll(where + " shown", lambda: text.getText(0, -1) == PASSWORD, timeout=20)
-            check(shown is True, "%s: shown by the toggle, getText gives the typed text" % where)
+            shown = poll(where + " shown", lambda: text.getText(0, -1) == SET_FROM_CODE, timeout=20)
+            check(shown is True, "%s: shown by the toggle, getText gives the text" % where)
             check(field.getRole() != pyatspi.ROLE_PASSWORD_TEXT, "%s: shown, it is no longer a password text" % where)
             key("space")
             hidden = poll(where + " hidden", lambda: not leaks(text.getText(0, -1)), timeout=20)
@@ -119,4 +136,5 @@ for location, fields in SCREENS:
     finally:
         app.close()
 listener.deregister("object:text-changed")
+listener.deregister("object:text-caret-moved")
 finish()

@@ -12,6 +12,7 @@ start=$SECONDS
 "$root/scripts/package.sh"
 deb="$(ls "$root"/build/package/ostrevin_*.deb)"
 packaged=$SECONDS
+"$root/tests/package/check_qt_abi.sh" "$deb"
 
 files="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')"
 trap 'apt-get purge -y -qq ostrevin >/dev/null 2>&1 || true' EXIT

@@ -3,10 +3,14 @@
 #include <QAccessible>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 // Qt 6.4 private API (Debian 12's qt6-declarative-private-dev 6.4.2): Qt Quick's own
 // accessible for items, extended here rather than rewritten.
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
@@ -21,12 +25,20 @@ const QChar kFallbackMask(0x2022);
 // and selection offsets keep their meaning; empty for a visible input. Not
 // displayText: it is the real text while a PasswordEchoOnEdit field is edited, and
 // shows the last typed character during the platform's mask delay.
-std::optional<QString> maskOf(const QQuickTextInput *input)
+std::optional<QChar> maskCharacterOf(const QQuickTextInput *input)
 {
     if (!input || input->echoMode() == QQuickTextInput::Normal)
         return std::nullopt;
     const QString character = input->passwordCharacter();
-    return QString(input->text().size(), character.isEmpty() ? kFallbackMask : character.front());
+    return character.isEmpty() ? kFallbackMask : character.front();
+}
+
+std::optional<QString> maskOf(const QQuickTextInput *input)
+{
+    const auto character = maskCharacterOf(input);
+    if (!character)
+        return std::nullopt;
+    return QString(input->text().size(), *character);
 }
 
 class HiddenTextAccessible : public QAccessibleQuickItem {
@@ -102,12 +114,72 @@ QAccessibleInterface *hiddenTextFactory(const QString &className, QObject *objec
     return new HiddenTextAccessible(input); // owned by Qt's accessibility cache
 }
 
+// The text-change events of a hidden input, made again with the mask of each text.
+// Qt 6.4's TextInput raises them with its real text (typed, set or cleared from code),
+// and the AT-SPI bridge passes that text on to every listener, whatever the accessible
+// answers when read.
+std::unique_ptr<QAccessibleEvent> maskedTextEvent(const QAccessibleEvent *event)
+{
+    const auto type = event->type();
+    if (type != QAccessible::TextInserted && type != QAccessible::TextRemoved && type != QAccessible::TextUpdated)
+        return nullptr;
+    const auto character = maskCharacterOf(qobject_cast<const QQuickTextInput *>(event->object()));
+    if (!character)
+        return nullptr;
+    const auto masked = [&](const QString &text) { return QString(text.size(), *character); };
+    switch (type) {
+    case QAccessible::TextInserted: {
+        const auto *inserted = static_cast<const QAccessibleTextInsertEvent *>(event);
+        return std::make_unique<QAccessibleTextInsertEvent>(event->object(), inserted->changePosition(),
+                                                            masked(inserted->textInserted()));
+    }
+    case QAccessible::TextRemoved: {
+        const auto *removed = static_cast<const QAccessibleTextRemoveEvent *>(event);
+        return std::make_unique<QAccessibleTextRemoveEvent>(event->object(), removed->changePosition(),
+                                                            masked(removed->textRemoved()));
+    }
+    default: {
+        const auto *updated = static_cast<const QAccessibleTextUpdateEvent *>(event);
+        return std::make_unique<QAccessibleTextUpdateEvent>(event->object(), updated->changePosition(),
+                                                            masked(updated->textRemoved()),
+                                                            masked(updated->textInserted()));
+    }
+    }
+}
+
+QAccessible::UpdateHandler previousUpdateHandler = nullptr;
+
+// Where Qt would have sent the event had no handler been installed: the handler before
+// this one, else the platform's bridge (AT-SPI), which hears only while it is active.
+void deliver(QAccessibleEvent *event)
+{
+    if (previousUpdateHandler) {
+        previousUpdateHandler(event);
+        return;
+    }
+    if (!QAccessible::isActive())
+        return;
+    const QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+    if (QPlatformAccessibility *bridge = integration ? integration->accessibility() : nullptr)
+        bridge->notifyAccessibilityUpdate(event);
+}
+
+void maskingUpdateHandler(QAccessibleEvent *event)
+{
+    if (const auto masked = maskedTextEvent(event))
+        deliver(masked.get());
+    else
+        deliver(event);
+}
+
 } // namespace
 
 void installHiddenTextAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(hiddenTextFactory);
+        // Every accessibility event passes here: one place masks them all.
+        previousUpdateHandler = QAccessible::installUpdateHandler(maskingUpdateHandler);
         return true;
     }();
     Q_UNUSED(installed);

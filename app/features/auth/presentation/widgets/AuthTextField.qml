@@ -56,6 +56,11 @@ FocusScope {
 
     Component.onCompleted: obscured = obscure
 
+    // Undo and redo never bring back what was typed while the text was hidden.
+    HiddenTextUndo {
+        input: root.input
+    }
+
     // The next item of the tab chain outside this field, so that "next" skips the
     // field's own toggle.
     function focusNextField() {

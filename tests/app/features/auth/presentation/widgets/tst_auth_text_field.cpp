@@ -45,6 +45,9 @@ private slots:
     void init();
     void secretFieldsToggleIndependently();
     void toggleKeepsTextCursorAndMessage();
+    void undoNeverRestoresHiddenText_data();
+    void undoNeverRestoresHiddenText();
+    void undoWorksInAFieldNeverHidden();
     void toggleIsNamedForWhatItDoes();
     void obscuredStateSurvivesRebuilds();
     void plainFieldHasNoToggle();
@@ -110,6 +113,59 @@ void TestAuthTextField::toggleKeepsTextCursorAndMessage()
     // Typing goes on where the cursor was.
     test::typeText(m_window.get(), u"x"_qs);
     QCOMPARE(password->property("text").toString(), u"Titok 1x23"_qs);
+}
+
+void TestAuthTextField::undoNeverRestoresHiddenText_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("shownBeforeUndo");
+    for (const char *name : {"password", "confirm"}) {
+        QTest::addRow("%s, hidden", name) << QByteArray(name) << false;
+        QTest::addRow("%s, shown after clearing", name) << QByteArray(name) << true;
+    }
+}
+
+// Typed while hidden, changed or cleared: no undo or redo brings the text back, neither
+// while hidden nor once the toggle shows the field.
+void TestAuthTextField::undoNeverRestoresHiddenText()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, shownBeforeUndo);
+    QQuickItem *secret = field(name.constData());
+    QQuickItem *input = inputOf(secret);
+    input->forceActiveFocus();
+    test::typeText(m_window.get(), u"Titok 123"_qs);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace); // changed
+    QTest::keySequence(m_window.get(), QKeySequence::SelectAll);
+    QTest::keyClick(m_window.get(), Qt::Key_Delete); // cleared
+    QCOMPARE(secret->property("text").toString(), QString());
+    if (shownBeforeUndo) {
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(toggleOf(secret)));
+        QVERIFY(!isHidden(secret));
+    }
+    QVERIFY(!input->property("canUndo").toBool());
+    QVERIFY(!input->property("canRedo").toBool());
+    for (const auto &keys :
+         {QKeySequence(QKeySequence::Undo), QKeySequence(u"Ctrl+Shift+Z"_qs), QKeySequence(u"Ctrl+Y"_qs)}) {
+        QTest::keySequence(m_window.get(), keys);
+        QCOMPARE(secret->property("text").toString(), QString());
+    }
+    // From code too.
+    QMetaObject::invokeMethod(input, "undo");
+    QMetaObject::invokeMethod(input, "redo");
+    QCOMPARE(secret->property("text").toString(), QString());
+}
+
+void TestAuthTextField::undoWorksInAFieldNeverHidden()
+{
+    QQuickItem *email = field("email");
+    inputOf(email)->forceActiveFocus();
+    test::typeText(m_window.get(), u"anna@pelda.hu"_qs);
+    QTest::keySequence(m_window.get(), QKeySequence::SelectAll);
+    QTest::keyClick(m_window.get(), Qt::Key_Delete);
+    QCOMPARE(email->property("text").toString(), QString());
+    QTest::keySequence(m_window.get(), QKeySequence::Undo);
+    QCOMPARE(email->property("text").toString(), u"anna@pelda.hu"_qs);
 }
 
 void TestAuthTextField::toggleIsNamedForWhatItDoes()
