@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QStyleHints>
 
 void qml_register_types_Ostrevin();
 
@@ -37,8 +36,6 @@ QCoro::Task<> AppRuntime::start()
         // The module's qmldir lives in the library's resources, at qrc:/Ostrevin.
         Binding::context().engine->addImportPath(QStringLiteral("qrc:/"));
         FontRegistry::registerShippedFonts(Binding::context().assetsDir + QStringLiteral("/fonts"));
-        // A steady caret: a screen that waits for the user draws no frames at all.
-        QGuiApplication::styleHints()->setCursorFlashTime(0);
         return true;
     }();
     Q_UNUSED(typesRegistered);

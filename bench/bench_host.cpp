@@ -4,8 +4,9 @@
 // router's "location" property. It prints "name value" lines and quits.
 //
 //   ostrevin_bench_host form    [--idle]   launch -> first frame, -> sign-in form ready;
-//                                          with --idle also memory at +3 s and frames
-//                                          and CPU over the next 5 s
+//                                          with --idle also memory at +3 s, and frames
+//                                          and CPU over 5 s from +11 s (once the
+//                                          caret has rested)
 //   ostrevin_bench_host home               launch -> home from a stored sign-in
 //   ostrevin_bench_host splash             frames and CPU over 5 s on the splash (the
 //                                          stored sign-in is held back meanwhile)
@@ -44,6 +45,8 @@ using namespace ostrevin::bench;
 namespace {
 
 constexpr quint16 kBackendPort = 7015; // the address the program is built with
+// The focused field's caret blinks until it has had no input for this long, then rests.
+constexpr int kCaretRestMs = 10000;
 const QString kEmail = QStringLiteral("anna@pelda.hu");
 const QString kPassword = QStringLiteral("bench-jelszo-1");
 
@@ -319,8 +322,10 @@ int main(int argc, char *argv[])
         probe.watch([&] { return screen.signInFormReady(); },
                     [&](std::int64_t at) {
                         print("form_ready_ms", sinceLaunch(at));
+                        // Counted once the focused field's caret rests (10 s without
+                        // input); the memory is read at the usual 3 s.
                         if (idle)
-                            sampler.start([] { QGuiApplication::quit(); });
+                            sampler.start([] { QGuiApplication::quit(); }, kCaretRestMs + 1000);
                         else
                             QGuiApplication::quit();
                     });

@@ -125,6 +125,68 @@ FocusScope {
             leftPadding: root.iconName.length > 0 ? leadingIcon.x + leadingIcon.width + 12 : Theme.field.padding
             rightPadding: toggle.visible ? toggle.width + 4 : Theme.field.padding
 
+            // A key or a click in the field; the caret wakes on each.
+            signal userInput()
+            Keys.onPressed: event => {
+                input.userInput()
+                event.accepted = false
+            }
+            onPressed: input.userInput()
+
+            // The caret blinks at the desktop's rate (Qt takes the cursor flash time from
+            // the platform theme; 0 keeps it steady) and, as GTK does after its blink
+            // time-out, rests visible and steady once the field has had no input for 10 s,
+            // so that a form left alone draws no frames. Any key or click wakes it.
+            cursorDelegate: Rectangle {
+                id: caret
+                objectName: "caret"
+
+                // This field's own: the delegate is made in the file's scope.
+                readonly property var field: root.input // qmllint disable unqualified
+                property bool awake: true
+                readonly property bool resting: !awake
+                readonly property bool blinking: blink.running
+
+                function wake() {
+                    opacity = 1
+                    awake = true
+                    // A fresh full phase of each.
+                    if (blink.running)
+                        blink.restart()
+                    if (rest.running)
+                        rest.restart()
+                }
+
+                color: caret.field.Material.accentColor
+                width: 2
+                visible: caret.field.activeFocus && !caret.field.readOnly
+                    && caret.field.selectionStart === caret.field.selectionEnd
+
+                Connections {
+                    target: caret.field
+                    function onCursorPositionChanged() { caret.wake() }
+                    function onTextChanged() { caret.wake() }
+                    function onActiveFocusChanged() { caret.wake() }
+                    function onUserInput() { caret.wake() }
+                }
+
+                Timer {
+                    id: blink
+                    running: caret.awake && caret.visible && interval > 0
+                    repeat: true
+                    interval: Qt.styleHints.cursorFlashTime / 2 // qmllint disable type
+                    onTriggered: caret.opacity = caret.opacity > 0 ? 0 : 1
+                    onRunningChanged: caret.opacity = 1
+                }
+
+                Timer {
+                    id: rest
+                    running: caret.awake && caret.visible
+                    interval: 10000
+                    onTriggered: caret.awake = false
+                }
+            }
+
             Accessible.name: root.label
             // The TextField puts its placeholder here itself; the field's own text wins.
             Accessible.description: root.accessibleDescription

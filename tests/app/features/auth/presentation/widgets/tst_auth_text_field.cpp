@@ -1,9 +1,12 @@
 #include "app/core/theme/app_theme.h"
 #include "tests/app/core/theme/quick_harness.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace ostrevin;
@@ -48,6 +51,7 @@ private slots:
     void undoNeverRestoresHiddenText_data();
     void undoNeverRestoresHiddenText();
     void undoWorksInAFieldNeverHidden();
+    void caretBlinksThenRests();
     void toggleIsNamedForWhatItDoes();
     void obscuredStateSurvivesRebuilds();
     void plainFieldHasNoToggle();
@@ -166,6 +170,46 @@ void TestAuthTextField::undoWorksInAFieldNeverHidden()
     QCOMPARE(email->property("text").toString(), QString());
     QTest::keySequence(m_window.get(), QKeySequence::Undo);
     QCOMPARE(email->property("text").toString(), u"anna@pelda.hu"_qs);
+}
+
+// The caret blinks at the desktop's rate and rests, visible and steady, after 10 s
+// without input; a key that changes nothing or a click wakes it. A flash time of 0 (the
+// desktop's "no blinking") keeps it steady.
+void TestAuthTextField::caretBlinksThenRests()
+{
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int desktopFlashTime = hints->cursorFlashTime();
+    QVERIFY(desktopFlashTime > 0);
+    QQuickItem *input = inputOf(field("email"));
+    input->forceActiveFocus();
+    test::typeText(m_window.get(), u"a"_qs);
+    QQuickItem *caret = nullptr;
+    for (QQuickItem *child : input->childItems())
+        caret = child->objectName() == u"caret"_qs ? child : caret;
+    QVERIFY(caret);
+    QVERIFY(caret->isVisible());
+    const auto blinks = [&] { return caret->property("blinking").toBool(); };
+    const auto rests = [&] { return caret->property("resting").toBool(); };
+
+    for (const auto &wake : std::initializer_list<std::function<void()>>{
+             [&] { QTest::keyClick(m_window.get(), Qt::Key_Shift); },
+             [&] { QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(input)); }}) {
+        QVERIFY(blinks());
+        QTRY_COMPARE(caret->opacity(), 0.0);
+        QTRY_COMPARE(caret->opacity(), 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(rests(), 20000);
+        QCOMPARE(caret->opacity(), 1.0);
+        QVERIFY(!blinks());
+        QVERIFY(caret->isVisible());
+        wake();
+        QVERIFY(!rests());
+    }
+
+    hints->setCursorFlashTime(0);
+    QVERIFY(!blinks());
+    QCOMPARE(caret->opacity(), 1.0);
+    hints->setCursorFlashTime(desktopFlashTime);
+    QVERIFY(blinks());
 }
 
 void TestAuthTextField::toggleIsNamedForWhatItDoes()
