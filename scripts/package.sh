@@ -84,7 +84,11 @@ exact_abi() { # virtual package, a library the program linked
 quick_abi="$(exact_abi qt6-declarative-abi libQt6Quick.so.6)"
 gui_abi="$(exact_abi qt6-base-abi libQt6Gui.so.6)"
 [ -n "$quick_abi" ] && [ -n "$gui_abi" ] || { echo "package: the Qt ABI versions are not known" >&2; exit 1; }
-qt_abi="$quick_abi, $gui_abi"
+# dpkg-shlibdeps may have named one of them already (Qt GUI's private symbols do).
+qt_abi=""
+for abi in "$quick_abi" "$gui_abi"; do
+  tr ',' '\n' <<<"$linked" | sed 's/^ *//; s/ *$//' | grep -qxF "$abi" || qt_abi="$qt_abi, $abi"
+done
 loaded="qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qt6-qpa-plugins, qt6-wayland, fonts-noto-color-emoji"
 
 cat >"$stage/DEBIAN/control" <<CONTROL
@@ -93,7 +97,7 @@ Version: $version
 Architecture: $arch
 Maintainer: Ostrevin <dev@ostrevin.hu>
 Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)
-Depends: $linked, $qt_abi, $loaded
+Depends: $linked$qt_abi, $loaded
 Recommends: gnome-keyring | libkf5wallet-bin
 Section: net
 Priority: optional
