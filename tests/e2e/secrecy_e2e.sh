@@ -137,7 +137,8 @@ scan() {
   done
 }
 
-# The scripted backend in the local backend's place: every request gets STATUS with the body of FILE.
+# The scripted backend in the local backend's place: every request gets STATUS with
+# the body of FILE.
 scripted_backend() {
   "$bin/ostrevin_scripted_backend" --port "$port" --status "$1" --body-file "$2" "${@:3}" \
     >"$work/scripted.out" 2>>"$work/scripted.err" &
