@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
 # Runs a command inside a private D-Bus session with its own unlocked gnome-keyring,
-# so tests use a real Secret Service without touching the user's keychain.
+# so tests use a real Secret Service without touching the user's keychain. Fails, and
+# runs nothing, when that keyring cannot be had.
 set -euo pipefail
 if [ -z "${OSTREVIN_IN_TEST_KEYRING:-}" ]; then
   export OSTREVIN_IN_TEST_KEYRING=1
   exec dbus-run-session -- "$0" "$@"
 fi
+fail() { echo "with-test-keyring.sh: $*" >&2; exit 1; }
+command -v gnome-keyring-daemon >/dev/null || fail "gnome-keyring-daemon is missing (scripts/install-deps.sh)"
 home=$(mktemp -d /tmp/ostrevin-keyring.XXXXXX)
-trap '[ -n "${GNOME_KEYRING_PID:-}" ] && kill "$GNOME_KEYRING_PID" 2>/dev/null; rm -rf "$home"' EXIT
+keyring_pid=
+trap '[ -n "$keyring_pid" ] && kill "$keyring_pid" 2>/dev/null; rm -rf "$home"' EXIT
 export XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" HOME="$home"
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
+# A daemon of an outer session would be found through these and answer instead.
+unset GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
+# Whatever this bus starts on demand lives in these folders too, never in the user's.
+dbus-update-activation-environment HOME XDG_DATA_HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_CACHE_HOME ||
+  fail "the session bus refused the test folders"
 # The password given on stdin creates and unlocks the login collection.
-eval "$(printf 'ostrevin-test' | gnome-keyring-daemon --daemonize --unlock --components=secrets 2>/dev/null)"
-export GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
+printf 'ostrevin-test' | gnome-keyring-daemon --daemonize --unlock --components=secrets >"$home/daemon.log" 2>&1 ||
+  fail "gnome-keyring-daemon did not start: $(cat "$home/daemon.log")"
 # The daemon may return before it owns the Secret Service's name; a client that came
-# first would have D-Bus start a second daemon, whose keyring is neither there nor
-# unlocked. Up to 5 s.
-for _ in $(seq 50); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-    string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true' && break
+# first would have D-Bus start a second daemon, whose keyring is not unlocked.
+owner() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null |
+    awk '/uint32/ {print $2}'
+}
+deadline=$((SECONDS + 30))
+until keyring_pid=$(owner) && [ -n "$keyring_pid" ]; do
+  ((SECONDS < deadline)) ||
+    fail "gnome-keyring-daemon did not take org.freedesktop.secrets within 30 s: $(cat "$home/daemon.log")"
   sleep 0.1
 done
 "$@"

@@ -67,7 +67,7 @@ try:
           "locked: the brand mark is shown while the prompt waits")
     check(poll("the waiting line", lambda: any(n.startswith(WAITING) for n in shown_names(app))) is not None,
           "locked: the line about the keychain is shown")
-    check(bool(prompt_window()), "the unlock prompt is open")
+    check(poll("the unlock prompt", prompt_window) is not None, "the unlock prompt is open")
     check(answer_prompt(), "the unlock prompt is answered")
     reached = poll("the sign-in form", lambda: all(n in [c.name for c in app.controls()] for n in FORM))
     check(reached is not None, "after the prompt: the sign-in form's controls are reached: %s"

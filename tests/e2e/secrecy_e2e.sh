@@ -7,10 +7,15 @@
 # after each part the program's home, data and config folders are scanned: passwords
 # and tokens (whole, or a 16-character piece) may appear only in the keychain and on
 # the wire.
-# Usage: secrecy_e2e.sh BIN_DIR   (it runs under an Xvfb, in a D-Bus session and with a
-# keyring of its own, so that stopping the keyring touches no other test)
+# Keys are pressed only once the focus is where they must go, as a screen reader sees
+# it (AT-SPI: tests/a11y/wait_focus.py).
+# Usage: secrecy_e2e.sh BIN_DIR BASE_URL   (BASE_URL: the backend address the program is
+# built with, which must be this machine; it runs under an Xvfb, in a D-Bus session and
+# with a keyring of its own, so that stopping the keyring touches no other test)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/../support/loopback_backend.sh"
+port=$(backend_port "$2") || exit 1
 if [ -z "${OSTREVIN_E2E_OWN_DISPLAY:-}" ]; then
   # An X server of its own. Xvfb picks a free display number itself (-displayfd) and
   # writes it out once it accepts clients: choosing a number beforehand races with the
@@ -38,7 +43,7 @@ if [ -z "${OSTREVIN_E2E_OWN_SESSION:-}" ]; then
 fi
 bin="$1"
 work=$(mktemp -d /tmp/ostrevin-e2e.XXXXXX)
-trap 'kill ${app_pid:-} ${backend_pid:-} ${keyring_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill ${app_pid:-} ${backend_pid:-} ${keyring_pid:-} ${atspi_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 # Polls a condition, for up to 60 s unless told otherwise: sanitizer builds on a busy
 # machine are many times slower.
@@ -68,11 +73,18 @@ unsaved_token='eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1bnNhdmVkLWFuc3dlciJ9.dW5zYXZlZC1
 secrets=("$password" "$wrong_password")
 pieces=()
 
-if (exec 3<>/dev/tcp/127.0.0.1/7015) 2>/dev/null; then echo "SKIP: port 7015 is in use"; exit 0; fi
-"$bin/ostrevin_dev_backend" --port 7015 >"$work/backend.out" 2>"$work/backend.err" &
+# Where the program looks for its backend: something else there would get the passwords.
+if port_taken "$port"; then
+  fail "port $port, where the program looks for its backend, is taken: stop what listens there (a local backend?)"
+fi
+"$bin/ostrevin_dev_backend" --port "$port" >"$work/backend.out" 2>"$work/backend.err" &
 backend_pid=$!
 wait_for 'grep -q listening "$work/backend.out" 2>/dev/null' ||
   fail "the local backend did not start: $(cat "$work/backend.err")"
+
+# The accessibility bus, through which the script sees where the focus is.
+. "$here/../support/atspi_bus.sh"
+start_atspi_bus "$work/atspi.log"
 
 # The program gets a home of its own, so that everything it could write lands there.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
@@ -81,19 +93,22 @@ mkdir -p "$HOME"
 app_data_home="$work/home/.local/share"
 
 run_app() {
-  XDG_DATA_HOME="$app_data_home" "$bin/pelmark_frontend" >>"$work/app.out" 2>>"$work/app.err" &
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_DATA_HOME="$app_data_home" "$bin/pelmark_frontend" \
+    >>"$work/app.out" 2>>"$work/app.err" &
   app_pid=$!
   wid=
   wait_for 'wid=$(xdotool search --name "^Ostrevin$" 2>/dev/null | head -1); [ -n "$wid" ]' 60 ||
     fail "the window did not appear; the program's last words: $(tail -8 "$work/app.err")"
   wait_for '[ -n "$(stored device_id)" ]' || fail "no device id was stored"
-  # Keys pressed on the splash are lost, and nothing outside the program tells when its
-  # first screen is there: a wait for a time.
-  sleep 2
   xdotool windowfocus --sync "$wid"
 }
-keys() { xdotool key --delay 80 "$@"; sleep 0.8; }
-type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
+# focus NAME [--beside OTHER]: waits until the program's focus is on NAME (wait_focus.py).
+focus() {
+  /usr/bin/python3 "$here/../a11y/wait_focus.py" "$app_pid" "$@" ||
+    fail "the focus did not reach $*; the program's last words: $(tail -8 "$work/app.err")"
+}
+keys() { xdotool key --delay 80 "$@"; }
+type_text() { xdotool type --delay 30 "$1"; }
 requests() { grep -c "^$1 $2 " "$work/backend.err" || true; }
 stored() { secret-tool lookup server Ostrevin user "$1" 2>/dev/null || true; }
 stop_app() { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
@@ -122,9 +137,10 @@ scan() {
   done
 }
 
-# The scripted backend on 7015: every request gets STATUS with the body of FILE.
+# The scripted backend in the local backend's place: every request gets STATUS with
+# the body of FILE.
 scripted_backend() {
-  "$bin/ostrevin_scripted_backend" --port 7015 --status "$1" --body-file "$2" "${@:3}" \
+  "$bin/ostrevin_scripted_backend" --port "$port" --status "$1" --body-file "$2" "${@:3}" \
     >"$work/scripted.out" 2>>"$work/scripted.err" &
   backend_pid=$!
   wait_for 'grep -q listening "$work/scripted.out" 2>/dev/null' || fail "the scripted backend did not start"
@@ -133,30 +149,43 @@ scripted_requests() { grep -c "^POST /auth/login " "$work/scripted.err" || true;
 # A fresh start on the sign-in screen (the e-mail field has the focus), then a sign-in.
 sign_in_fresh() {
   run_app
+  focus Email --beside Bejelentkezés
   type_text "$email"; keys Return
+  focus Jelszó --beside Bejelentkezés
   type_text "$1"; keys Return
 }
+# After a sign-in reached a backend: the focus comes back to the password field only once
+# the answer has arrived and the sign-in has failed.
+sign_in_failed() { focus Jelszó --beside Bejelentkezés; }
 
 run_app
 device_id=$(stored device_id)
 [[ "$device_id" =~ ^[0-9a-f]{32}$ ]] || fail "device_id is not 32 lowercase hex digits: '$device_id'"
 
 # Sign-in screen: Tab to "Regisztrálj" (password, its toggle, reset link, sign-in, register).
-keys Tab Tab Tab Tab Tab Return
+focus Email --beside Bejelentkezés
+keys Tab Tab Tab Tab Tab
+focus Regisztrálj
+keys Return
+focus "Teljes név"
 type_text 'Teszt Anna'; keys Return
+focus Email --beside Regisztráció
 type_text "  $email  "; keys Return
+focus Jelszó --beside Regisztráció
 type_text "$password"; keys Return
+focus "Jelszó megerősítése"
 type_text "$password"; keys Return
 wait_for '[ "$(requests POST /auth/register)" = 1 ]' || fail "no registration reached the backend"
 wait_for 'grep -q "/auth/verify?token=" "$work/backend.out"' || fail "the backend printed no confirmation link"
 link=$(grep -o 'http://[^ ]*/auth/verify?token=[^ ]*' "$work/backend.out" | tail -1)
 curl -fsS "$link" >/dev/null
 
-# The verification screen: its continue button has the focus. The screen follows the
-# answer the backend has logged; again nothing outside tells when it is there.
-sleep 1
+# The verification screen: its continue button has the focus.
+focus "Tovább a bejelentkezéshez"
 keys Return
+focus Email --beside Bejelentkezés
 type_text "$email"; keys Return
+focus Jelszó --beside Bejelentkezés
 type_text "$password"; keys Return
 wait_for '[ "$(requests POST /auth/login)" = 1 ]' || fail "no sign-in reached the backend"
 wait_for '[ -n "$(stored auth_user)" ]' || true
@@ -167,19 +196,17 @@ token=$(stored access_token)
 # Restart: the stored sign-in comes back without a request.
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 run_app
+# Home, with the greeting page holding the focus.
+focus "Szia, .+"
 [ "$(requests POST /auth/login)" = 1 ] || fail "the restart sent a request"
 [ "$(stored device_id)" = "$device_id" ] || fail "the device id changed across runs"
 
-# Home: the page has the focus and Tab reaches the sign-out button. A slow start may not
-# show home yet; Tab and Return on the splash do nothing, so press again until the
-# sign-out happened.
-deadline=$((SECONDS + 60))
-while [ -n "$(stored access_token)" ] && ((SECONDS < deadline)); do
-  keys Tab Return
-  wait_for '[ -z "$(stored access_token)" ]' 3 || true
-done
-[ -z "$(stored access_token)" ] || fail "sign-out left the token"
-[ -z "$(stored auth_user)" ] || fail "sign-out left the user record"
+# Tab reaches the sign-out button.
+keys Tab
+focus Kijelentkezés
+keys Return
+wait_for '[ -z "$(stored access_token)" ]' || fail "sign-out left the token"
+wait_for '[ -z "$(stored auth_user)" ]' || fail "sign-out left the user record"
 [ "$(stored device_id)" = "$device_id" ] || fail "sign-out touched the device id"
 stop_app
 add_token "$token"
@@ -188,7 +215,7 @@ scan "happy path"
 # A wrong password: the backend refuses it, nothing is stored.
 sign_in_fresh "$wrong_password"
 wait_for '[ "$(requests POST /auth/login)" = 2 ]' || fail "the wrong password did not reach the backend"
-sleep 2
+sign_in_failed
 [ -z "$(stored access_token)" ] || fail "a refused sign-in stored a token"
 kill -0 "$app_pid" || fail "the program ended after a refused sign-in"
 stop_app
@@ -200,7 +227,7 @@ scan "wrong password"
 refused_sign_in() {
   sign_in_fresh "$password"
   wait_for "[ \"\$(scripted_requests)\" = $1 ]" || fail "the sign-in did not reach the scripted backend"
-  sleep 2
+  sign_in_failed
   [ -z "$(stored access_token)" ] || fail "a $2 stored a token"
   kill -0 "$app_pid" || fail "the program ended after a $2"
   stop_app
@@ -229,7 +256,7 @@ scripted_backend 200 "$work/token.json" --delay-ms 4000
 sign_in_fresh "$password"
 wait_for '[ "$(scripted_requests)" = 3 ]' || fail "the sign-in did not reach the scripted backend"
 kill "$keyring_pid"; wait_for '! kill -0 "$keyring_pid" 2>/dev/null' || fail "the keyring did not stop"
-sleep 6 # the answer comes after 4 s; then the write fails
+sign_in_failed # the answer comes after 4 s; then the write fails
 kill -0 "$app_pid" || fail "the program ended when the keychain failed"
 stop_app
 kill "$backend_pid"; wait "$backend_pid" 2>/dev/null || true

@@ -4,15 +4,18 @@
 #include "app/core/network/api_client.h"
 #include "host/app_delegate.h"
 #include "tests/host/window_lookup.h"
+#include "tests/support/private_keyring.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHostAddress>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -25,11 +28,22 @@ class TstHostLifecycle : public QObject {
 private slots:
     void closingTheWindowEndsTheProgramWhileARequestWaits()
     {
+        QVERIFY2(ostrevin::test::onPrivateKeyring(), ostrevin::test::kPrivateKeyringNeeded);
         // The program talks to the backend address it was built with; a server that
-        // reads the request and never answers stands in for it.
+        // reads the request and never answers stands in for it. The test signs in with a
+        // password, so that address must be this machine.
+        const QUrl backend(QStringLiteral(OSTREVIN_API_BASE_URL));
+        const bool loopback = backend.host() == QStringLiteral("localhost")
+            || QHostAddress(backend.host()).isLoopback();
+        QVERIFY2(backend.scheme() == QStringLiteral("http") && loopback,
+                 "the program is built for a backend on another machine (" OSTREVIN_API_BASE_URL "), which this "
+                 "test would send a password: it runs only on a build for http on this machine");
         QTcpServer silent;
-        if (!silent.listen(QHostAddress::Any, 7015))
-            QSKIP("port 7015 is in use");
+        QVERIFY2(silent.listen(QHostAddress::Any, quint16(backend.port(80))),
+                 qPrintable(QStringLiteral("cannot listen on port %1, where the program looks for its backend (%2): "
+                                           "stop what uses it (a local backend?) and run the test again")
+                                .arg(backend.port(80))
+                                .arg(backend.toString())));
         int requests = 0;
         connect(&silent, &QTcpServer::newConnection, &silent, [&] {
             while (QTcpSocket *socket = silent.nextPendingConnection())

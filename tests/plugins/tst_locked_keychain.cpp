@@ -6,6 +6,7 @@
 #include "app/features/auth/application/auth_controller.h"
 #include "tests/plugins/real_keychain.h"
 #include "tests/plugins/secret_service_control.h"
+#include "tests/support/private_keyring.h"
 
 #include <QTest>
 
@@ -38,8 +39,8 @@ class TstLockedKeychain : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!qEnvironmentVariableIsSet("OSTREVIN_IN_TEST_KEYRING"))
-            QSKIP("needs a private test keyring: run through scripts/with-test-keyring.sh");
+        // It locks the login keyring: never the user's own.
+        QVERIFY2(test::onPrivateKeyring(), test::kPrivateKeyringNeeded);
     }
 
     void cleanup() { QVERIFY(test::unlockLoginCollection(kPassword).isEmpty()); }

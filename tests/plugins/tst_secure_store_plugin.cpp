@@ -1,8 +1,10 @@
 // Talks to the real keychain: run inside a private D-Bus session with an unlocked
-// gnome-keyring (scripts/test.sh does that).
+// gnome-keyring (CTest does that).
 #include "embedding/messenger.h"
 #include "plugins/device_facts/device_facts_plugin.h"
 #include "plugins/secure_store/secure_store_plugin.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/private_keyring.h"
 
 #include <QTest>
 #include <QUuid>
@@ -13,9 +15,13 @@ class TstSecureStorePlugin : public QObject {
     Q_OBJECT
 
     Messenger messenger;
+    // The in-memory store of the view tests, held to the plug-in's refusals.
+    test::FakePlatform fake;
     QString key = "test_" + QUuid::createUuid().toString(QUuid::WithoutBraces);
 
-    MethodResult call(const QString &method, QVariantMap args)
+    MethodResult call(const QString &method, QVariantMap args) { return callOn(messenger, method, std::move(args)); }
+
+    static MethodResult callOn(Messenger &messenger, const QString &method, QVariantMap args)
     {
         std::optional<MethodResult> result;
         messenger.send("ostrevin/secure_store", {method, args}, [&](MethodResult r) { result = r; });
@@ -26,6 +32,7 @@ class TstSecureStorePlugin : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY2(test::onPrivateKeyring(), test::kPrivateKeyringNeeded);
         SecureStorePlugin::registerWith(PluginRegistrar("SecureStorePlugin", &messenger));
         DeviceFactsPlugin::registerWith(PluginRegistrar("DeviceFactsPlugin", &messenger));
     }
@@ -55,22 +62,33 @@ private slots:
 
     void badCallsAreRefused_data()
     {
+        QTest::addColumn<bool>("onFake");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QVariantMap>("args");
         QTest::addColumn<QString>("code");
-        QTest::newRow("no key") << "read" << QVariantMap{} << "bad_arguments";
-        QTest::newRow("write without text") << "write" << QVariantMap{{"key", "k"}, {"value", 5}} << "bad_arguments";
-        QTest::newRow("unknown method") << "list" << QVariantMap{{"key", "k"}} << "not_implemented";
+        for (const bool onFake : {false, true}) {
+            const auto row = [onFake](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", onFake ? "fake" : "plug-in", name) << onFake;
+            };
+            row("no key") << "read" << QVariantMap{} << "bad_arguments";
+            row("an empty key") << "delete" << QVariantMap{{"key", ""}} << "bad_arguments";
+            row("write without text") << "write" << QVariantMap{{"key", "k"}, {"value", 5}} << "bad_arguments";
+            row("write without a value") << "write" << QVariantMap{{"key", "k"}} << "bad_arguments";
+            row("unknown method") << "list" << QVariantMap{{"key", "k"}} << "not_implemented";
+        }
     }
 
     void badCallsAreRefused()
     {
+        QFETCH(bool, onFake);
         QFETCH(QString, method);
         QFETCH(QVariantMap, args);
         QFETCH(QString, code);
-        const auto result = call(method, args);
+        const auto result = callOn(onFake ? fake.messenger : messenger, method, args);
         QVERIFY(result.isError());
         QCOMPARE(*result.errorCode, code);
+        if (onFake)
+            QVERIFY(fake.store.isEmpty()); // refused, so nothing was stored
     }
 
     void deviceFactsNameThePlatform()

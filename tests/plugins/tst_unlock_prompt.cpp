@@ -79,7 +79,8 @@ private slots:
         // While the prompt waits, the window says what it waits for.
         QTRY_VERIFY_WITH_TIMEOUT(app.item("keychainWaitText"), 30000);
         QVERIFY(app.item("brandBolt"));
-        QVERIFY(!promptWindow().isEmpty());
+        // gnome-keyring opens its prompt in a process of its own, on its own time.
+        QTRY_VERIFY_WITH_TIMEOUT(!promptWindow().isEmpty(), 60000);
 
         QVERIFY(answerPrompt());
         QVERIFY(app.waitForLocation("/login", 60000));

@@ -9,6 +9,9 @@ FakePlatform::FakePlatform()
     messenger.setHandler("ostrevin/secure_store", [this](const MethodCall &call, MethodReply reply) {
         const QVariantMap args = call.arguments.toMap();
         const QString key = args.value("key").toString();
+        storeCalls.append(call.method + ' ' + key);
+        if (key.isEmpty())
+            return reply.error("bad_arguments", "a key is required");
         if (call.method == "read") {
             if (holdReadKeys.contains(key))
                 return heldReplies.append(reply);
@@ -16,6 +19,8 @@ FakePlatform::FakePlatform()
                 return reply.error(failureCode, "read refused");
             reply.success(store.contains(key) ? QVariant(store.value(key)) : QVariant());
         } else if (call.method == "write") {
+            if (args.value("value").typeId() != QMetaType::QString)
+                return reply.error("bad_arguments", "write needs a text value");
             ++writes;
             if (failWriteKeys.contains(key) || (failWritesAfter >= 0 && writes > failWritesAfter))
                 return reply.error(failureCode, "write refused");

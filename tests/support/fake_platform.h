@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -13,7 +14,8 @@ namespace ostrevin::test {
 
 // Native services answered in the test process: an in-memory secure store with
 // injectable faults, fixed device facts and app version. Installing it points the
-// library's binding at its messenger.
+// library's binding at its messenger. The store refuses what the real secure store
+// plug-in refuses (no key, a value that is not text), with the same code.
 class FakePlatform {
 public:
     FakePlatform();
@@ -21,6 +23,8 @@ public:
 
     Messenger messenger;
     QMap<QString, QString> store;
+    // Every secure store call as "method key" ("delete access_token"), refused ones too.
+    QStringList storeCalls;
 
     // Faults: a failing operation answers an error instead of touching the store.
     QSet<QString> failReadKeys, failWriteKeys, failDeleteKeys;

@@ -14,6 +14,7 @@
 #include "plugins/secure_store/secure_store_plugin.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/private_keyring.h"
 
 #ifdef OSTREVIN_HAVE_DEV_BACKEND
 #include "tests/support/backend_process.h"
@@ -66,8 +67,7 @@ class TstAuthEndToEnd : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!qEnvironmentVariableIsSet("OSTREVIN_IN_TEST_KEYRING"))
-            QSKIP("needs the private test keyring: run through scripts/test.sh or scripts/with-test-keyring.sh");
+        QVERIFY2(test::onPrivateKeyring(), test::kPrivateKeyringNeeded);
 #ifndef OSTREVIN_HAVE_DEV_BACKEND
         QSKIP("the local backend is not built");
 #endif

@@ -1,6 +1,7 @@
 #include "app/core/di/container.h"
 #include "app/features/auth/application/auth_controller.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
 
 #include <QAccessible>
@@ -95,10 +96,14 @@ private slots:
         QVERIFY(app.waitForLocation("/"));
         QTRY_VERIFY(app.item("greeting"));
         app.platform.failDeleteKeys.insert("access_token");
+        test::LogCapture log;
         app.click(app.item("logoutButton"));
-        QTest::qWait(100);
+        // The delete was tried and refused, and the failure went where unhandled ones go.
+        QTRY_VERIFY(app.platform.storeCalls.contains("delete access_token"));
+        QTRY_VERIFY(log.text().contains("ostrevin.unhandled: "));
         QCOMPARE(app.location(), QString("/"));
         QCOMPARE(app.item("greeting")->property("text").toString(), QString::fromUtf8("Szia, Anna! 👋"));
+        QCOMPARE(app.platform.store.value("access_token"), kToken);
     }
 
     void aStateWithoutAUserIsGreetedGenerically()

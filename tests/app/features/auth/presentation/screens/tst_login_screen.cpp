@@ -1,7 +1,10 @@
+#include "app/core/network/api_client.h"
 #include "app/core/notices/notice_host.h"
 #include "app/core/router/app_router.h"
 #include "app/core/theme/theme_singleton.h"
+#include "app/features/auth/data/auth_repository.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/held_answers.h"
 #include "tests/support/loopback_server.h"
 
 #include <QColor>
@@ -153,16 +156,20 @@ private slots:
 
     void aScreenLeftDuringTheRequestShowsNothingAfterwards()
     {
-        auto late = ScriptedReply::trickle("{}", 2, 400);
-        late.status = 401;
-        server->enqueue(late);
+        server->enqueue(ScriptedReply::text(401, ""));
+        const auto held = std::make_shared<test::HeldAnswers>();
+        app->container().read(apiClientProvider)->addInterceptor(held);
         fill("anna@pelda.hu", "titkos-jelszo");
         app->click(loginButton());
         QTRY_COMPARE(server->requests().size(), 1);
+        // Gone once its page is: until its exit transition ends, the screen is still shown.
+        const QPointer<QQuickItem> leftField = field("emailField");
         app->router()->go("/forgot-password");
         QVERIFY(app->waitForLocation("/forgot-password"));
-        QTest::qWait(1200);
-        QVERIFY(!app->notices()->visible());
+        QTRY_VERIFY(!leftField);
+        held->open();
+        QTRY_COMPARE(held->passedOn, 1); // the refusal reached the program, which had left the screen
+        QVERIFY2(!app->notices()->visible(), qPrintable(app->notices()->text()));
         QCOMPARE(app->location(), QString("/forgot-password"));
     }
 

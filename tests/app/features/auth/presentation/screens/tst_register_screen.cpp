@@ -1,11 +1,11 @@
 #include "app/core/network/api_client.h"
-#include "app/core/network/interceptor.h"
 #include "app/core/notices/notice_host.h"
 #include "app/core/router/app_router.h"
 #include "app/features/auth/application/auth_controller.h"
 #include "app/features/auth/data/auth_repository.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/await.h"
+#include "tests/support/held_answers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
 
@@ -19,8 +19,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include <QCoro/QCoroSignal>
-
 using namespace ostrevin;
 using test::ScriptedReply;
 
@@ -28,42 +26,6 @@ namespace {
 const QString kFields[] = {"fullNameField", "emailField", "passwordField", "confirmationField"};
 
 QString errorOf(QQuickItem *field) { return field->property("errorText").toString(); }
-
-// Holds every answer of the client until the test opens it, so that a request stays
-// under way for exactly as long as the test needs.
-class HeldAnswers : public QObject, public Interceptor {
-    Q_OBJECT
-public:
-    void open()
-    {
-        m_open = true;
-        emit opened();
-    }
-
-    QCoro::Task<> onResponse(HttpResponse response, ResponseHandler handler) override
-    {
-        co_await untilOpen();
-        handler.next(std::move(response));
-    }
-
-    QCoro::Task<> onError(HttpError error, ErrorHandler handler) override
-    {
-        co_await untilOpen();
-        handler.next(std::move(error));
-    }
-
-signals:
-    void opened();
-
-private:
-    QCoro::Task<> untilOpen()
-    {
-        if (!m_open)
-            co_await qCoro(this, &HeldAnswers::opened);
-    }
-
-    bool m_open = false;
-};
 } // namespace
 
 class TstRegisterScreen : public QObject {
@@ -221,7 +183,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         server->enqueue(ScriptedReply::json(status, answer));
-        const auto held = std::make_shared<HeldAnswers>();
+        const auto held = std::make_shared<test::HeldAnswers>();
         app->container().read(apiClientProvider)->addInterceptor(held);
         test::LogCapture errors;
 
@@ -235,12 +197,15 @@ private slots:
         for (const QString &name : kFields)
             QVERIFY2(!field(name)->hasActiveFocus(), qPrintable(name));
 
+        // Gone once its page is: until its exit transition ends, the screen is still shown.
+        const QPointer<QQuickItem> leftField = field("emailField");
         app->click(app->item("loginButton"));
         QVERIFY(app->waitForLocation("/login"));
         QCOMPARE(app->router()->depth(), 1);
+        QTRY_VERIFY(!leftField);
 
         held->open();
-        QTest::qWait(200);
+        QTRY_COMPARE(held->passedOn, 1); // the answer reached the program, which had left the screen
         QCOMPARE(app->location(), QString("/login"));
         QCOMPARE(app->router()->depth(), 1);
         QVERIFY(!app->notices()->visible());
