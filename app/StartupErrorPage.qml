@@ -7,7 +7,8 @@ import QtQuick.Layouts
 Rectangle {
     id: page
     required property AppRuntime runtime
-    // See startup_failure.h.
+    // See startup_failure.h; the notices of a keychain failure later on say the same
+    // (keychain_failure.cpp).
     required property string cause
     anchors.fill: parent
     color: Theme.pageBackground

@@ -205,8 +205,9 @@ private slots:
             QVERIFY(app.waitForLocation("/login"));
             signIn(app);
             QVERIFY(settledIdle(app));
-            // Not an API failure: no notice, the status did not change, the token stays.
-            QVERIFY(!app.notices()->visible());
+            // A keychain failure: its own notice, the status did not change, the token stays.
+            QCOMPARE(app.notices()->text(),
+                     QString("A bejelentkezés nem sikerült. A kulcstartó zárolva van. Oldd fel, majd próbáld újra."));
             QCOMPARE(app.location(), QString("/login"));
             QCOMPARE(app.platform.store.value("access_token"), kToken);
             QVERIFY(!app.platform.store.contains("auth_user"));
