@@ -18,7 +18,7 @@ Window {
     Material.theme: Material.Light
 
     Shortcut {
-        sequences: ["Return", "Enter", StandardKey.Cancel]
+        sequences: ["Return", "Enter", "Escape"]
         onActivated: window.close()
     }
 
