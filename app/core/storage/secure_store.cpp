@@ -12,7 +12,7 @@ QCoro::Task<QVariant> SecureStore::_call(QString method, QVariantMap arguments) 
 {
     const KeychainActivity::Call pending;
     // Started before the wait; nothing of *this is touched after it.
-    QCoro::Task<QVariant> answer = m_service.call(std::move(method), std::move(arguments));
+    QCoro::Task<QVariant> answer = m_service.call(std::move(method), QVariant(arguments));
     try {
         co_return co_await std::move(answer);
     } catch (const NativeServiceError &e) {
