@@ -2,12 +2,13 @@ import QtQuick
 import Ostrevin
 import QtQuick.Layouts
 
-// Shown when start-up could not read or create the device identifier; says why, and
-// what the user can do about it.
+// Shown when start-up could not read or create the device identifier, or could not
+// build the application's root page; says why, and what the user can do about it.
 Rectangle {
     id: page
     required property AppRuntime runtime
-    // See startup_failure.h.
+    // See startup_failure.h; the notices of a keychain failure later on say the same
+    // (keychain_failure.cpp).
     required property string cause
     anchors.fill: parent
     color: Theme.pageBackground
@@ -20,6 +21,8 @@ Rectangle {
             return "A kulcstartó zárolva van. Oldd fel, majd próbáld újra."
         case "waiting":
             return "A kulcstartó még nem válaszolt: valószínűleg nyitva van egy feloldó ablak, esetleg az alkalmazás ablaka mögött. Válaszolj rá, majd próbáld újra."
+        case "page":
+            return "Az alkalmazás egy hibája miatt nem sikerült megjeleníteni a kezdőoldalt. Próbáld újra; ha most sem sikerül, telepítsd újra az alkalmazást."
         case "damaged":
             return "A kulcstartóban tárolt eszközazonosító sérült, ezért nem használható. Az alkalmazás nem módosította: az „Ostrevin” szolgáltatás „device_id” bejegyzése érintetlen. Ha törlöd, az alkalmazás újat készít; utána próbáld újra."
         default:

@@ -61,8 +61,13 @@ QCoro::Task<> AppRuntime::start()
     overrides.insert(overrides.end(), m_overrides.begin(), m_overrides.end());
     m_scope = new ProviderScope(std::move(overrides), this);
     m_scope->attachTo(Binding::context().engine);
-    showRoot(QStringLiteral("PelmarkApp.qml"));
     m_starting = false;
+    if (!showRoot(QStringLiteral("PelmarkApp.qml"))) {
+        // A fault of the program itself, not of the keychain: said on the start-up error
+        // page instead of a spinner that waits for ever. Its "Újra" starts afresh.
+        delete m_scope;
+        showRoot(QStringLiteral("StartupErrorPage.qml"), {{QStringLiteral("cause"), QStringLiteral("page")}});
+    }
 }
 
 void AppRuntime::retry() { runDetached(start()); }
@@ -148,23 +153,25 @@ void AppRuntime::removeWaitPage()
     delete m_waitPage;
 }
 
-void AppRuntime::showRoot(const QString &file, const QVariantMap &properties)
+bool AppRuntime::showRoot(const QString &file, const QVariantMap &properties)
 {
     const EngineContext &context = Binding::context();
     delete m_root;
     QQmlComponent component(context.engine, QUrl(QStringLiteral("qrc:/Ostrevin/") + file));
     QVariantMap initial = properties;
     initial.insert(QStringLiteral("runtime"), QVariant::fromValue(this));
-    QObject *root = component.createWithInitialProperties(initial);
+    // Qt 6.4 crashes when asked to create a component that failed to compile.
+    QObject *root = component.isReady() ? component.createWithInitialProperties(initial) : nullptr;
     if (!root) {
         qCWarning(lcQml).noquote() << component.errorString().trimmed();
-        return;
+        return false;
     }
     attach(root);
     m_root = root;
     // In the same turn as the root arrives: no frame without either.
     removeWaitPage();
     emit rootShown();
+    return true;
 }
 
 } // namespace ostrevin

@@ -37,7 +37,8 @@ signals:
     void rootShown();
 
 private:
-    void showRoot(const QString &file, const QVariantMap &properties = {});
+    // False when the page could not be built (the log says why); the old page is gone.
+    bool showRoot(const QString &file, const QVariantMap &properties = {});
     void showWaitPage();
     void createWaitPage();
     void removeWaitPage();

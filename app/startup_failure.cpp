@@ -1,25 +1,23 @@
 #include "app/startup_failure.h"
 
-#include "app/core/platform/native_service.h"
-#include "app/core/storage/damaged_entry_error.h"
+#include "app/core/storage/keychain_failure.h"
 
 namespace ostrevin {
 
 QString startupFailureCause(const std::exception &failure)
 {
-    if (dynamic_cast<const DamagedEntryError *>(&failure))
-        return QStringLiteral("damaged");
-    const auto *refused = dynamic_cast<const NativeServiceError *>(&failure);
-    if (!refused)
-        return QStringLiteral("other");
-    // The secure store service's codes.
-    const QString &code = refused->code();
-    if (code == QLatin1String("no_backend"))
+    switch (keychainCause(failure).value_or(KeychainCause::other)) {
+    case KeychainCause::noKeychain:
         return QStringLiteral("noKeychain");
-    if (code == QLatin1String("locked") || code == QLatin1String("access_denied"))
+    case KeychainCause::locked:
         return QStringLiteral("locked");
-    if (code == QLatin1String("timeout") || code == QLatin1String("waiting"))
+    case KeychainCause::waiting:
         return QStringLiteral("waiting");
+    case KeychainCause::damaged:
+        return QStringLiteral("damaged");
+    case KeychainCause::other:
+        break;
+    }
     return QStringLiteral("other");
 }
 

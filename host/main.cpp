@@ -1,20 +1,27 @@
 #include "host/app_delegate.h"
 #include "host/log_category.h"
 #include "host/single_instance.h"
+#include "host/unresponsive_notice.h"
 
 #include <QGuiApplication>
 
 namespace {
 
 // Opens the window, unless another process of this user session already shows it: that
-// one is raised instead and this process ends without having touched the keychain.
+// one is raised instead and this process ends without having touched the keychain. When
+// that process does not answer, a window of this one says so, and closing it ends this
+// process with 1.
 QCoro::Task<> launch(ostrevin::AppDelegate &delegate, ostrevin::SingleInstance &instance)
 {
     if (co_await instance.claim() == ostrevin::SingleInstance::Role::Second) {
-        const bool answered = co_await instance.activateRunning();
-        if (!answered)
-            qCWarning(ostrevin::lcHost, "the program already runs but its window did not answer");
-        QCoreApplication::exit(answered ? 0 : 1);
+        if (co_await instance.activateRunning()) {
+            QCoreApplication::exit(0);
+            co_return;
+        }
+        qCWarning(ostrevin::lcHost, "the program already runs but its window did not answer");
+        QGuiApplication::setQuitOnLastWindowClosed(false); // the exit status is ours to give
+        co_await ostrevin::sayRunningInstanceDoesNotAnswer();
+        QCoreApplication::exit(1);
         co_return;
     }
     delegate.applicationDidFinishLaunching();

@@ -66,7 +66,7 @@ QCoro::Task<bool> SingleInstance::activateRunning()
         QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
         QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
     call << platformDataOfThisStart();
-    const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(call);
+    const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(call, int(kAnswerTimeout.count()));
     co_return reply.type() == QDBusMessage::ReplyMessage;
 }
 

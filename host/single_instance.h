@@ -6,6 +6,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
+
 class QWindow;
 
 namespace ostrevin {
@@ -28,7 +30,11 @@ public:
     // Asks the bus for the name without waiting in line. First: this process owns it.
     // Second: another process does. NoBus: there is no session bus to ask.
     QCoro::Task<Role> claim();
-    // Asks the owner of the name to raise its window; true when it answered.
+    // A running window answers at once; one that has not within this is stopped or hung
+    // (D-Bus's own 25 s would leave the user waiting in silence).
+    static constexpr std::chrono::milliseconds kAnswerTimeout{3000};
+
+    // Asks the owner of the name to raise its window; true when it answered in time.
     QCoro::Task<bool> activateRunning();
 
     void setWindow(QWindow *window);

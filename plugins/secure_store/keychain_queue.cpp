@@ -45,7 +45,9 @@ void OperationQueue::prepared()
 
 void OperationQueue::startNext()
 {
-    if (m_waiting.empty() || m_outstanding)
+    // A caller's answer may enqueue more: the first of those starts from within enqueue,
+    // and the end of the answered one must not start another beside it.
+    if (m_running || m_waiting.empty() || m_outstanding)
         return;
     m_running = std::move(m_waiting.front());
     m_waiting.pop_front();

@@ -9,8 +9,9 @@ namespace ostrevin {
 // Answers "read", "write" and "delete" on "ostrevin/secure_store". Arguments are a map
 // with "key" (and "value" for write); read answers the text or null when the key holds
 // nothing. Failures answer an error naming what failed, never the value: "locked" when
-// an entry may be there but cannot be read, "timeout" once the keychain has stopped
-// answering (from then on for every call of the process).
+// an entry may be there but cannot be read, "timeout" when the keychain has not answered
+// in time, and "waiting" for every call made until that late answer arrives; after it
+// the keychain is used again.
 class SecureStorePlugin {
 public:
     static void registerWith(const PluginRegistrar &registrar);

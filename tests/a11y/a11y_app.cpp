@@ -2,11 +2,13 @@
 // from outside through AT-SPI (tests/a11y/*.py). Its backend is a loopback server that
 // refuses every sign-in with 401, so a submit ends with the failure notice.
 //
-//   a11y_app [--signed-in] [LOCATION]
+//   a11y_app [--signed-in] [--detail-lines N,M,...] [LOCATION]
 //
-// prints "ready" once LOCATION (default "/login") is shown. Then each line on stdin
-// "set LABEL<tab>TEXT" sets the text of the field captioned LABEL from code (TEXT may
-// be empty), as a screen does when it fills or clears a field, and answers "set".
+// prints "ready" once LOCATION (default "/login") is shown. With --detail-lines the
+// first sign-ins are refused in turn with a 422 whose detail list has N, M, ... lines
+// ("A(z) 1. mező hibás.", ...). Then each line on stdin "set LABEL<tab>TEXT" sets the
+// text of the field captioned LABEL from code (TEXT may be empty), as a screen does when
+// it fills or clears a field, and answers "set".
 #include "app/core/router/app_router.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/loopback_server.h"
@@ -43,6 +45,11 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     const bool signedIn = args.removeAll(QStringLiteral("--signed-in")) > 0;
+    QStringList detailLines;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--detail-lines")); at >= 0 && at + 1 < args.size()) {
+        detailLines = args.at(at + 1).split(QLatin1Char(','));
+        args.remove(at, 2);
+    }
     const QString location = args.value(0, signedIn ? QStringLiteral("/") : QStringLiteral("/login"));
 
     // The harness shows its window before any QML is loaded, while the real host loads
@@ -59,6 +66,12 @@ int main(int argc, char **argv)
 
     test::LoopbackServer server;
     server.fallback = test::ScriptedReply::text(401, "");
+    for (const QString &count : detailLines) {
+        QByteArray items;
+        for (int i = 1; i <= count.toInt(); ++i)
+            items += (i > 1 ? ",{\"msg\":\"A(z) " : "{\"msg\":\"A(z) ") + QByteArray::number(i) + ". mező hibás.\"}";
+        server.enqueue(test::ScriptedReply::json(422, "{\"detail\":[" + items + "]}"));
+    }
     test::AppHarness app(test::AppHarness::backendAt(server.origin()));
     if (signedIn) {
         app.platform.store.insert("access_token", "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln");

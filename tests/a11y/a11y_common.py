@@ -93,8 +93,9 @@ class App:
             # A program that has just quit may still be listed, and asking it anything
             # fails: that must not hide the others.
             try:
+                # The process first: asking a stopped program its name would wait for it.
                 child = desktop.getChildAtIndex(i)
-                if child is not None and child.name == name and child.get_process_id() == self.process.pid:
+                if child is not None and child.get_process_id() == self.process.pid and child.name == name:
                     return child
             except Exception:
                 continue

@@ -112,6 +112,32 @@ private slots:
         QCOMPARE(answers.list.size(), 2);
     }
 
+    void twoOperationsAskedFromAnAnswerStillRunOneAtATime()
+    {
+        // A caller that reacts to an answer with two more keychain calls (a sign-out
+        // after a failed read, say): each must run alone and each caller must hear back.
+        OperationQueue queue(1000ms);
+        Job inner1{-1ms, {}}, inner2{-1ms, {}};
+        Answers answers;
+        const auto immediate = [](OperationQueue::Finish done) { done(Outcome{QString("o"), std::nullopt}); };
+        queue.enqueue("read of \"a\"", immediate, [&](Outcome outcome) {
+            answers.list.append(std::move(outcome));
+            queue.enqueue("delete of \"b\"", inner1.operation(), answers.collect());
+            queue.enqueue("delete of \"c\"", inner2.operation(), answers.collect());
+        });
+        QCOMPARE(answers.list.size(), 1);
+        QCOMPARE(inner1.started, 1);
+        QCOMPARE(inner2.started, 0); // waits for the first one's answer
+
+        inner1.finish(Outcome{QString("b"), std::nullopt});
+        QCOMPARE(answers.list.size(), 2);
+        QCOMPARE(*answers.list[1].value, QString("b"));
+        QCOMPARE(inner2.started, 1);
+        inner2.finish(Outcome{QString("c"), std::nullopt});
+        QCOMPARE(answers.list.size(), 3);
+        QCOMPARE(*answers.list[2].value, QString("c"));
+    }
+
     void theFirstJobWaitsForThePreparationAndKeepsItsOrder()
     {
         OperationQueue queue(1000ms);

@@ -3,9 +3,11 @@
 // session of its own (it locks the login collection), with no prompter that could
 // unlock it.
 #include "app/core/device/device_info_service.h"
+#include "app/core/notices/notice_host.h"
 #include "app/features/auth/application/auth_controller.h"
 #include "tests/plugins/real_keychain.h"
 #include "tests/plugins/secret_service_control.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/private_keyring.h"
 
 #include <QTest>
@@ -21,6 +23,7 @@ const QString kToken = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln"; // 
 const QString kRecord = R"({"id":"u-7","full_name":"Kiss Anna","email":"anna@example.hu","avatarUrl":null})";
 
 const QMap<QString, QString> kStored{{"device_id", kDeviceId}, {"access_token", kToken}, {"auth_user", kRecord}};
+const QString kLocked = "A kulcstartó zárolva van. Oldd fel, majd próbáld újra.";
 
 } // namespace
 
@@ -108,6 +111,65 @@ private slots:
         QCOMPARE(app.container().read(authControllerProvider)->user->displayName(), QString("Kiss Anna"));
         QCOMPARE(spy.changes(), QStringList());
         QCOMPARE(keychain.entries(), kStored);
+    }
+
+    void signInOnALockedKeychainSaysSoAndSendsNothing()
+    {
+        QVERIFY(test::unlockLoginCollection(kPassword).isEmpty());
+        QVERIFY(!keychain.call("write", "device_id", kDeviceId).isError());
+        for (const QString key : {"access_token", "auth_user"}) // signed out
+            QVERIFY(!keychain.call("delete", key).isError());
+        test::LoopbackServer server;
+        test::AppHarness app(test::AppHarness::backendAt(server.origin()));
+        Spy spy(app, keychain);
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/login"));
+        QTRY_VERIFY(app.item("emailField"));
+
+        const QStringList changesBefore = spy.changes(); // the restore's clearing
+        QVERIFY(test::lockLoginCollection().isEmpty());
+        app.item("emailField")->setProperty("text", "anna@example.hu");
+        app.item("passwordField")->setProperty("text", "titkos-jelszo");
+        QQuickItem *button = app.item("loginButton");
+        app.click(button);
+        QTRY_COMPARE(app.notices()->text(), "A bejelentkezés nem sikerült. " + kLocked);
+        QTRY_VERIFY(!button->property("loading").toBool() && button->isEnabled());
+        QVERIFY(server.requests().isEmpty()); // no device id, no request
+        QCOMPARE(app.item("emailField")->property("text").toString(), QString("anna@example.hu"));
+        QCOMPARE(spy.changes(), changesBefore);
+
+        // Unlocked, the same form signs in.
+        QVERIFY(test::unlockLoginCollection(kPassword).isEmpty());
+        server.enqueue(test::ScriptedReply::json(200, "{\"access_token\":\"" + kToken.toUtf8() + "\"}"));
+        app.click(button);
+        QVERIFY(app.waitForLocation("/"));
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(keychain.entries().value("access_token"), kToken);
+    }
+
+    void signOutOnALockedKeychainSaysSoAndKeepsTheSignIn()
+    {
+        storeSignIn();
+        test::AppHarness app;
+        Spy spy(app, keychain);
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/"));
+        QTRY_VERIFY(app.item("logoutButton"));
+
+        QVERIFY(test::lockLoginCollection().isEmpty());
+        app.click(app.item("logoutButton"));
+        QTRY_COMPARE(app.notices()->text(),
+                     "A kijelentkezés nem sikerült, továbbra is be vagy jelentkezve. " + kLocked);
+        // The screen and the keychain agree: still signed in, everything kept.
+        QCOMPARE(app.location(), QString("/"));
+        QCOMPARE(app.container().read(authControllerProvider)->status, AuthStatus::authenticated);
+        QVERIFY(test::unlockLoginCollection(kPassword).isEmpty());
+        QCOMPARE(keychain.entries(), kStored);
+
+        // Unlocked, the button signs out.
+        app.click(app.item("logoutButton"));
+        QVERIFY(app.waitForLocation("/login"));
+        QCOMPARE(keychain.entries(), (QMap<QString, QString>{{"device_id", kDeviceId}}));
     }
 
     void aRestoreMeetingALockedKeychainEndsSignedOutWithTheStoreUntouched()

@@ -4,8 +4,10 @@
 // answered after the keychain's time-out does not lock the program out, and "Újra" then
 // goes on with what is stored, generating and clearing nothing.
 #include "app/core/device/device_info_service.h"
+#include "app/core/notices/notice_host.h"
 #include "tests/plugins/real_keychain.h"
 #include "tests/plugins/secret_service_control.h"
+#include "tests/support/loopback_server.h"
 
 #include <QProcess>
 #include <QTest>
@@ -18,6 +20,7 @@ using test::Spy;
 namespace {
 const QString kPassword = "ostrevin-test"; // with_prompting_keyring.sh unlocks with it
 const QString kDeviceId = "0123456789abcdef0123456789abcdef";
+const QString kToken = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln"; // expires in 2100
 const QString kWaitingText = "A kulcstartó még nem válaszolt: valószínűleg nyitva van egy feloldó ablak, esetleg az "
                              "alkalmazás ablaka mögött. Válaszolj rá, majd próbáld újra.";
 
@@ -116,6 +119,34 @@ private slots:
         QCOMPARE(headerValue(app.container().read(deviceHeadersProvider), u"X-Device-Id"), kDeviceId);
         QVERIFY(!spy.calls.contains("write device_id"));
         QCOMPARE(keychain.call("read", "device_id").value.toString(), kDeviceId);
+    }
+
+    void aSignInWaitingForThePromptSaysSoAndGoesOnOnceAnswered()
+    {
+        Keychain keychain;
+        QVERIFY(!keychain.call("write", "device_id", kDeviceId).isError());
+        test::LoopbackServer server;
+        server.enqueue(test::ScriptedReply::json(200, "{\"access_token\":\"" + kToken.toUtf8() + "\"}"));
+        test::AppHarness app(test::AppHarness::backendAt(server.origin()));
+        Spy spy(app, keychain);
+        QVERIFY(app.start());
+        QVERIFY(app.waitForLocation("/login"));
+        QTRY_VERIFY(app.item("emailField"));
+
+        // The sign-in reads the device id again, which raises the unlock prompt.
+        QVERIFY(test::lockLoginCollection().isEmpty());
+        app.item("emailField")->setProperty("text", "anna@example.hu");
+        app.item("passwordField")->setProperty("text", "titkos-jelszo");
+        app.click(app.item("loginButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.notices()->text(),
+                                  QString("Várakozás a kulcstartóra. Ha megnyílt egy feloldó ablak (talán ez mögött az "
+                                          "ablak mögött), oldd fel benne a kulcstartót."),
+                                  30000);
+        QVERIFY(server.requests().isEmpty());
+
+        QVERIFY(answerPrompt());
+        QVERIFY(app.waitForLocation("/", 60000));
+        QCOMPARE(server.requests().size(), 1);
     }
 };
 

@@ -87,6 +87,20 @@ int main(int argc, char *argv[])
              app.click(app.item("loginButton"));
              return noticeShown(app);
          }},
+        {"login-notice-lines",
+         {},
+         "/login",
+         [](AppHarness &app, test::LoopbackServer &server) {
+             QByteArray items;
+             for (int i = 1; i <= 6; ++i)
+                 items += (i > 1 ? ",{\"msg\":\"A(z) " : "{\"msg\":\"A(z) ") + QByteArray::number(i)
+                     + ". mező hibás.\"}";
+             server.enqueue(test::ScriptedReply::json(422, "{\"detail\":[" + items + "]}"));
+             fill(app, "emailField", "anna@pelda.hu");
+             fill(app, "passwordField", "rossz-jelszo");
+             app.click(app.item("loginButton"));
+             return noticeShown(app);
+         }},
         {"register", {}, "/login", [](AppHarness &app, auto &) { return pushDrawn(app, "/register"); }},
         {"register-errors",
          {},

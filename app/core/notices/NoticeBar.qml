@@ -1,10 +1,14 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
 import Ostrevin
 
 // The window's transient notice, at the bottom, in the theme's snackbar colours (the
 // scheme's inverse surface pair) and body text. Every text is shown as plain text: it
-// may come from the backend. A long one is cut with an ellipsis. Each new notice, the
-// same text too, is drawn anew (it fades in again) and screen readers read it: the bar
+// may come from the backend. Every line shows (a backend's list of problems, one a
+// line); a text taller than two fifths of the window scrolls inside the bar, which
+// stays while the pointer is over it. Each new notice, the same text too, is drawn anew
+// (it fades in again, from its first line) and screen readers read all of it: the bar
 // is a notification that appears, which Qt's AT-SPI bridge forwards.
 Rectangle {
     id: bar
@@ -16,8 +20,13 @@ Rectangle {
     anchors.right: parent.right
     anchors.bottom: parent.bottom
     anchors.margins: 12
-    height: label.implicitHeight + 28
+    height: scroller.height + 2 * padding
     radius: 4
+
+    readonly property real padding: 14
+    // The text's room before it scrolls; never less than three lines.
+    readonly property real maxTextHeight: Math.max(3 * label.lineHeightPx, (parent ? parent.height : 0) * 0.4
+                                                   - 2 * padding)
     color: Theme.inverseSurface
 
     Accessible.role: Accessible.Notification
@@ -35,6 +44,7 @@ Rectangle {
     function reveal() {
         if (!host || !host.visible)
             return
+        scroller.contentY = 0
         visible = true
         fadeIn.restart()
     }
@@ -57,21 +67,50 @@ Rectangle {
         duration: 150
     }
 
-    ThemedText {
-        id: label
-        objectName: "noticeText"
+    // Reading a long notice with the pointer on it (scrolling it, say) keeps it.
+    readonly property bool held: hover.hovered && visible
+    onHeldChanged: {
+        if (host)
+            host.setHeld(held)
+    }
+    HoverHandler {
+        id: hover
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "noticeScroller"
         anchors.left: parent.left
         anchors.right: parent.right
+        anchors.top: parent.top
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        anchors.verticalCenter: parent.verticalCenter
-        text: bar.host ? bar.host.text : ""
-        textStyle: Theme.textTheme.bodyMedium
-        color: Theme.inverseOnSurface
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        maximumLineCount: 3
-        elide: Text.ElideRight
-        Accessible.ignored: true
+        anchors.topMargin: bar.padding
+        height: Math.min(label.implicitHeight, bar.maxTextHeight)
+        contentWidth: width
+        contentHeight: label.implicitHeight
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: interactive
+        ScrollBar.vertical: ScrollBar {
+            policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            Material.theme: Material.Dark // a light handle on the bar's dark surface
+            Accessible.name: "Értesítés görgetősávja"
+        }
+
+        ThemedText {
+            id: label
+            objectName: "noticeText"
+            // One line's height, for the bound above.
+            readonly property real lineHeightPx: lineHeightMode === Text.FixedHeight ? lineHeight
+                                                                                    : fontInfo.pixelSize * 1.5
+            width: scroller.width - (scroller.interactive ? 12 : 0)
+            text: bar.host ? bar.host.text : ""
+            textStyle: Theme.textTheme.bodyMedium
+            color: Theme.inverseOnSurface
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            Accessible.ignored: true
+        }
     }
 }

@@ -1,12 +1,19 @@
 #include "app/core/notices/notice_host.h"
 
+#include <algorithm>
+
 namespace ostrevin {
 
 NoticeHost::NoticeHost(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(kDisplayMs);
     connect(&m_timer, &QTimer::timeout, this, &NoticeHost::hide);
+}
+
+int NoticeHost::displayMsFor(const QString &text)
+{
+    const qsizetype reading = text.size() * kMsPerCharacter;
+    return int(std::clamp<qsizetype>(reading, kDisplayMs, kLongestDisplayMs));
 }
 
 void NoticeHost::show(const QString &text)
@@ -14,7 +21,9 @@ void NoticeHost::show(const QString &text)
     // One notice at a time and no queue: a new one replaces the old at once.
     m_text = text;
     m_visible = true;
-    m_timer.start();
+    m_timer.setInterval(displayMsFor(text));
+    if (!m_held)
+        m_timer.start();
     emit changed();
     emit shown();
 }
@@ -26,6 +35,15 @@ void NoticeHost::hide()
         return;
     m_visible = false;
     emit changed();
+}
+
+void NoticeHost::setHeld(bool held)
+{
+    m_held = held;
+    if (held)
+        m_timer.stop();
+    else if (m_visible)
+        m_timer.start();
 }
 
 } // namespace ostrevin

@@ -7,7 +7,8 @@
 namespace ostrevin {
 
 // The window's one transient notice: showing a notice removes whatever was showing or
-// waiting, holds one text, and hides it after four seconds.
+// waiting, holds one text, and hides it after four seconds, or after as long as its
+// text takes to read when that is longer.
 class NoticeHost : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -16,6 +17,9 @@ class NoticeHost : public QObject {
     Q_PROPERTY(bool visible READ visible NOTIFY changed)
 public:
     static constexpr int kDisplayMs = 4000;
+    // Reading pace for a longer text, and the most a notice stays by itself.
+    static constexpr int kMsPerCharacter = 60;
+    static constexpr int kLongestDisplayMs = 60000;
 
     explicit NoticeHost(QObject *parent = nullptr);
 
@@ -24,6 +28,11 @@ public:
 
     void show(const QString &text);
     Q_INVOKABLE void hide();
+    // While held (the pointer rests on the notice) it does not go by itself; released,
+    // it stays its whole display time again.
+    Q_INVOKABLE void setHeld(bool held);
+
+    static int displayMsFor(const QString &text);
 
 signals:
     void changed();
@@ -34,6 +43,7 @@ signals:
 private:
     QString m_text;
     bool m_visible = false;
+    bool m_held = false;
     QTimer m_timer;
 };
 

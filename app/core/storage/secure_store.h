@@ -3,6 +3,7 @@
 #include "app/core/platform/native_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -10,7 +11,8 @@ namespace ostrevin {
 
 // Text values under text keys in the OS keychain, through the host's secure store
 // service. Every entry uses the one store configuration (one service name, this
-// machine only, readable while the user's keychain is unlocked).
+// machine only, readable while the user's keychain is unlocked). The service's failures
+// arrive as KeychainError (keychain_failure.h).
 class SecureStore {
 public:
     SecureStore();
@@ -21,6 +23,8 @@ public:
     QCoro::Task<> remove(QString key) const;
 
 private:
+    QCoro::Task<QVariant> _call(QString method, QVariantMap arguments) const;
+
     NativeService m_service;
 };
 

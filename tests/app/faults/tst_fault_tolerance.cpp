@@ -7,6 +7,8 @@
 #include "tests/support/loopback_server.h"
 
 #include <QAccessible>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -16,6 +18,14 @@ using test::ScriptedReply;
 namespace {
 const QString kToken = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln";
 const QString kDeviceId = "0123456789abcdef0123456789abcdef";
+
+// Sends the engine to a root page that does not exist, as a broken build would.
+struct MissingRootPage : QQmlAbstractUrlInterceptor {
+    QUrl intercept(const QUrl &url, DataType) override
+    {
+        return url == QUrl("qrc:/Ostrevin/PelmarkApp.qml") ? QUrl("qrc:/Ostrevin/NoSuchRoot.qml") : url;
+    }
+};
 } // namespace
 
 class TstFaultTolerance : public QObject {
@@ -117,6 +127,26 @@ private slots:
         QCOMPARE(app.platform.writes, 0);
     }
 
+    void aRootPageThatCannotBeBuiltShowsTheStartupPage()
+    {
+        test::AppHarness app;
+        MissingRootPage missing;
+        app.engine()->addUrlInterceptor(&missing);
+        const test::LogCapture log;
+        QVERIFY(app.start());
+        QTRY_VERIFY(app.item("retryButton"));
+        QCOMPARE(app.item("startupFailureText")->property("text").toString(),
+                 QString("Az alkalmazás egy hibája miatt nem sikerült megjeleníteni a kezdőoldalt. Próbáld újra; ha "
+                         "most sem sikerül, telepítsd újra az alkalmazást."));
+        QVERIFY2(log.text().contains("ostrevin.qml: "), log.text().constData());
+
+        // Mended (the engine forgets the failed page), "Újra" starts the program.
+        app.engine()->removeUrlInterceptor(&missing);
+        app.engine()->clearComponentCache();
+        app.click(app.item("retryButton"));
+        QVERIFY(app.waitForLocation("/login"));
+    }
+
     void whileTheKeychainWaitsTheWindowSaysSo()
     {
         test::AppHarness app;
@@ -175,8 +205,9 @@ private slots:
             QVERIFY(app.waitForLocation("/login"));
             signIn(app);
             QVERIFY(settledIdle(app));
-            // Not an API failure: no notice, the status did not change, the token stays.
-            QVERIFY(!app.notices()->visible());
+            // A keychain failure: its own notice, the status did not change, the token stays.
+            QCOMPARE(app.notices()->text(),
+                     QString("A bejelentkezés nem sikerült. A kulcstartó zárolva van. Oldd fel, majd próbáld újra."));
             QCOMPARE(app.location(), QString("/login"));
             QCOMPARE(app.platform.store.value("access_token"), kToken);
             QVERIFY(!app.platform.store.contains("auth_user"));

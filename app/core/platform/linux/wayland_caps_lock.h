@@ -6,11 +6,11 @@
 
 namespace ostrevin {
 
-// Caps Lock on Wayland: the compositor's locked modifiers, through a keyboard object of
-// our own on Qt's seat. The compositor sends every keyboard of the client the modifier
-// state on keyboard focus and on each change, so the state is known as soon as the
-// window has the focus, before any key was pressed, and follows the Caps Lock key's own
-// press.
+// Caps Lock on Wayland: the compositor's locked modifiers, through a seat and keyboard
+// object of our own; the keyboard is asked for only while the seat says it has one. The
+// compositor sends every keyboard of the client the modifier state on keyboard focus
+// (also to one made while the window has it) and on each change, so the state is known
+// before any key was pressed and follows the Caps Lock key's own press.
 class WaylandCapsLock : public CapsLockSource {
     Q_OBJECT
 public:

@@ -142,9 +142,8 @@ private slots:
             << false << AuthStatus::unauthenticated << all << QByteArray("parse_error");
         QTest::newRow("record of the wrong shape") << tokenExpiringIn(3600) << R"({"email":[]})" << false
                                                    << AuthStatus::unauthenticated << all << QByteArray("type_error");
-        QTest::newRow("store refuses to read")
-            << tokenExpiringIn(3600) << kRecord << true << AuthStatus::unauthenticated << all
-            << QByteArray("NativeServiceError");
+        QTest::newRow("store refuses to read") << tokenExpiringIn(3600) << kRecord << true
+                                               << AuthStatus::unauthenticated << all << QByteArray("KeychainError");
     }
 
     void restoreAtStart()

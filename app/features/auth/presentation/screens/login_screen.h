@@ -31,6 +31,7 @@ signals:
 protected:
     bool validate() override;
     QCoro::Task<> _submit() override;
+    QString keychainFailureLead() const override { return QStringLiteral("A bejelentkezés nem sikerült."); }
 
 private:
     QString m_email, m_password, m_emailError, m_passwordError;

@@ -45,6 +45,7 @@ signals:
 protected:
     bool validate() override;
     QCoro::Task<> _submit() override;
+    QString keychainFailureLead() const override { return QStringLiteral("A regisztráció nem sikerült."); }
 
 private:
     QString m_fullName, m_email, m_password, m_confirmation;

@@ -4,6 +4,7 @@
 #include "app/core/errors/error_reporting.h"
 #include "app/core/network/api_exception.h"
 #include "app/core/notices/notice_host.h"
+#include "app/core/storage/keychain_failure.h"
 
 #include <stdexcept>
 
@@ -45,6 +46,9 @@ QCoro::Task<bool> ScreenState::runRequest(std::function<QCoro::Task<>()> request
     emit focusReleased();
     setBusy(true);
     const QPointer<ScreenState> self(this);
+    // Ends with this frame, or with the screen.
+    const QMetaObject::Connection waiting = connect(&KeychainActivity::instance(), &KeychainActivity::stillWaiting,
+                                                    this, [this] { showNotice(keychainWaitSentence()); });
     bool succeeded = false;
     std::exception_ptr unhandled;
     try {
@@ -54,9 +58,14 @@ QCoro::Task<bool> ScreenState::runRequest(std::function<QCoro::Task<>()> request
     } catch (const ApiException &e) {
         if (self)
             self->showNotice(e.message);
+    } catch (const std::exception &e) {
+        unhandled = std::current_exception();
+        if (const auto cause = keychainCause(e); cause && self)
+            self->showNotice(self->keychainFailureLead() + QLatin1Char(' ') + keychainCauseSentence(*cause));
     } catch (...) {
         unhandled = std::current_exception();
     }
+    QObject::disconnect(waiting);
     if (self) {
         self->setBusy(false);
         if (!succeeded)

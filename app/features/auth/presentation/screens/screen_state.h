@@ -55,10 +55,16 @@ protected:
 
     // The part of every submit sequence after validation: the focus leaves the fields,
     // busy is set while `request` runs, an ApiException is shown as the notice, busy is
-    // cleared, and any other failure is passed on. Completes with true when the
+    // cleared, and any other failure is passed on. A keychain failure is passed on too,
+    // after its own notice (keychainFailureLead() and the cause), and a keychain that
+    // keeps the request waiting is said while it waits. Completes with true when the
     // request succeeded and the screen is still shown; after a wait nothing touches a
     // screen that has gone.
     QCoro::Task<bool> runRequest(std::function<QCoro::Task<>()> request);
+
+    // The sentence before a keychain failure's cause in the notice ("A bejelentkezés
+    // nem sikerült.").
+    virtual QString keychainFailureLead() const { return QStringLiteral("A művelet nem sikerült."); }
 
 private:
     bool m_busy = false;

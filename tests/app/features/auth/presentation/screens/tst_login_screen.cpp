@@ -7,13 +7,16 @@
 #include "tests/support/held_answers.h"
 #include "tests/support/loopback_server.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace ostrevin;
 using test::ScriptedReply;
@@ -288,16 +291,66 @@ private slots:
         QCOMPARE(app->item("noticeText")->property("textFormat").toInt(), int(Qt::PlainText));
     }
 
-    void aVeryLongNoticeIsCutWithAnEllipsis()
+    void everyLineOfADetailListShows()
+    {
+        // 422 answers with one, three and six problems: each notice shows all its lines
+        // and nothing scrolls, so each is taller than the one before.
+        fill("anna@pelda.hu", "rossz-jelszo");
+        qreal previousHeight = 0;
+        for (const int lines : {1, 3, 6}) {
+            QStringList expected;
+            QByteArray items;
+            for (int i = 1; i <= lines; ++i) {
+                expected << QString("A(z) %1. mező hibás.").arg(i);
+                items += (i > 1 ? "," : "") + QByteArray("{\"msg\":\"") + expected.constLast().toUtf8() + "\"}";
+            }
+            server->enqueue(ScriptedReply::json(422, "{\"detail\":[" + items + "]}"));
+            QTRY_VERIFY(loginButton()->isEnabled());
+            app->click(loginButton());
+            QTRY_COMPARE(app->notices()->text(), expected.join('\n'));
+            QTRY_VERIFY(app->item("noticeBar"));
+            QQuickItem *bar = app->item("noticeBar");
+            QQuickItem *text = app->item("noticeText");
+            QTRY_COMPARE(text->property("lineCount").toInt(), lines);
+            QVERIFY(!text->property("truncated").toBool());
+            QVERIFY(!app->item("noticeScroller")->property("interactive").toBool());
+            QCOMPARE(app->item("noticeScroller")->height(), text->implicitHeight());
+            QVERIFY2(bar->height() > previousHeight, qPrintable(QString::number(bar->height())));
+            previousHeight = bar->height();
+        }
+    }
+
+    void aVeryLongNoticeScrollsWithinItsBoundAndIsReadWhole()
     {
         const QByteArray message = QByteArray("Hosszú üzenet ").repeated(400);
         server->enqueue(ScriptedReply::json(401, "{\"detail\":\"" + message + "\"}"));
         fill("anna@pelda.hu", "rossz-jelszo");
         app->click(loginButton());
-        QTRY_VERIFY(app->item("noticeText"));
+        QTRY_VERIFY(app->item("noticeBar"));
+        QQuickItem *bar = app->item("noticeBar");
         QQuickItem *text = app->item("noticeText");
-        QTRY_VERIFY(text->property("truncated").toBool());
-        QVERIFY(app->item("noticeBar")->height() < app->window()->height() / 4);
+        QQuickItem *scroller = app->item("noticeScroller");
+        QCOMPARE(text->property("text").toString(), app->notices()->text());
+        QVERIFY(!text->property("truncated").toBool());
+        QVERIFY(bar->height() <= app->window()->height() * 0.4 + 1);
+        QVERIFY(scroller->property("interactive").toBool());
+        QVERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+
+        // The wheel over it brings the rest into view.
+        const QPointF centre = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2));
+        QWheelEvent wheel(centre, app->window()->mapToGlobal(centre), {}, {0, -240}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(app->window(), &wheel);
+        QTRY_VERIFY(scroller->property("contentY").toReal() > 0);
+
+        // A screen reader gets all of it.
+        QAccessibleInterface *notice = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(notice);
+        QCOMPARE(notice->text(QAccessible::Name), app->notices()->text());
+        // And it stays long enough to be read: longer than a short notice, within bounds.
+        QCOMPARE(NoticeHost::displayMsFor("Hibás email vagy jelszó."), NoticeHost::kDisplayMs);
+        QCOMPARE(NoticeHost::displayMsFor(app->notices()->text()), NoticeHost::kLongestDisplayMs);
+        QVERIFY(NoticeHost::displayMsFor(QString(150, 'x')) > NoticeHost::kDisplayMs);
     }
 
     void tabWalksTheControlsTopToBottom()
