@@ -10,6 +10,10 @@
 //   ostrevin_bench_host home               launch -> home from a stored sign-in
 //   ostrevin_bench_host splash             frames and CPU over 5 s on the splash (the
 //                                          stored sign-in is held back meanwhile)
+//   ostrevin_bench_host soak [cycles] [warm-up]
+//                                          long use: keyboard sign-in / sign-out cycles
+//                                          (300, after 30 of warm-up), every fifth
+//                                          refused; memory, descriptors and threads
 //   ostrevin_bench_host signin [rounds]    sign-in client overhead against a loopback
 //                                          backend on 127.0.0.1:7015: first, then warm;
 //                                          split into the keychain's round trips and
@@ -24,6 +28,8 @@
 #include "bench/idle_sampler.h"
 #include "bench/login_server.h"
 #include "bench/native_services_tap.h"
+#include "bench/screen.h"
+#include "bench/soak_cycles.h"
 
 #include "embedding/view_controller.h"
 #include "host/app_delegate.h"
@@ -79,41 +85,6 @@ QQuickWindow *mainWindow()
             return quick;
     return nullptr;
 }
-
-// What the user sees, read from the item tree and the router.
-class Screen {
-public:
-    explicit Screen(QQuickWindow *window) : m_window(window) {}
-
-    QString location()
-    {
-        if (!m_router)
-            m_router = findRouter(m_window->contentItem());
-        return m_router ? m_router->property("location").toString() : QString();
-    }
-    QQuickItem *item(const QString &name) const { return findVisibleItem(m_window->contentItem(), name); }
-
-    // The sign-in form with the keyboard focus in its e-mail field.
-    bool signInFormReady()
-    {
-        if (location() != QLatin1String("/login"))
-            return false;
-        QQuickItem *email = item(QStringLiteral("emailField"));
-        return email && isWithin(m_window->activeFocusItem(), email);
-    }
-    bool homeShown()
-    {
-        if (location() != QLatin1String("/"))
-            return false;
-        QQuickItem *greeting = item(QStringLiteral("greeting"));
-        return greeting && !greeting->property("text").toString().isEmpty();
-    }
-    bool splashShown() { return location() == QLatin1String("/splash"); }
-
-private:
-    QQuickWindow *m_window;
-    QPointer<QObject> m_router;
-};
 
 // The keychain calls the tap passed on, with when each started and ended.
 class KeychainLog {
@@ -252,7 +223,7 @@ int main(int argc, char *argv[])
     const auto sinceLaunch = [launchedAt](std::int64_t at) { return launchedAt ? msBetween(launchedAt, at) : 0.0; };
 
     std::unique_ptr<LoginServer> server;
-    if (mode == QLatin1String("signin")) {
+    if (mode == QLatin1String("signin") || mode == QLatin1String("soak")) {
         server = std::make_unique<LoginServer>();
         if (!server->listen(kBackendPort))
             fail(QStringLiteral("127.0.0.1:%1 is taken").arg(kBackendPort));
@@ -315,8 +286,11 @@ int main(int argc, char *argv[])
         print("first_frame_ms", sinceLaunch(at));
         std::printf("renderer %s\n", rendererName(window));
     });
-    QTimer::singleShot(60000, &application,
-                       [] { fail(QStringLiteral("the awaited screen did not come within 60 s")); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &application,
+                     [] { fail(QStringLiteral("the awaited screen did not come within 60 s")); });
+    watchdog.start(60000);
 
     if (mode == QLatin1String("form")) {
         probe.watch([&] { return screen.signInFormReady(); },
@@ -346,6 +320,12 @@ int main(int argc, char *argv[])
         auto *rounder = new SignInRounds(&probe, &screen, server.get(), &keychain, rounds);
         rounder->setParent(&application);
         rounder->start();
+    } else if (mode == QLatin1String("soak")) {
+        const int cycles = std::max(1, arguments.value(2, QStringLiteral("300")).toInt());
+        const int warmUp = std::max(0, arguments.value(3, QStringLiteral("30")).toInt());
+        (new SoakCycles(&probe, &screen, server.get(), cycles, warmUp, &application))->start();
+        // Far longer than the other modes: this one lasts minutes.
+        watchdog.stop();
     } else {
         fail(QStringLiteral("unknown mode \"%1\"").arg(mode));
     }

@@ -37,11 +37,14 @@ qsizetype completeRequestLength(const QByteArray &buffer)
     return buffer.size() >= total ? total : 0;
 }
 
-QByteArray answerTo(const QByteArray &method, const QByteArray &path)
+QByteArray answerTo(const QByteArray &method, const QByteArray &path, bool refuse)
 {
     QByteArray status = "404 Not Found";
     QByteArray body = R"({"message":"not found"})";
-    if (method == "POST" && path == "/auth/login") {
+    if (method == "POST" && path == "/auth/login" && refuse) {
+        status = "401 Unauthorized";
+        body = R"({"detail":"Hibás e-mail-cím vagy jelszó."})";
+    } else if (method == "POST" && path == "/auth/login") {
         status = "200 OK";
         body = R"({"access_token":")" + LoginServer::neverExpiringToken() + R"(","token_type":"bearer"})";
     }
@@ -151,7 +154,9 @@ void LoginServer::run()
                 const QList<QByteArray> requestLine =
                     connection.buffer.left(connection.buffer.indexOf("\r\n")).split(' ');
                 Exchange exchange{requestLine.value(0), requestLine.value(1), connection.firstByteNs, now, 0};
-                const bool sent = writeAll(fd, answerTo(exchange.method, exchange.path));
+                const bool login = exchange.method == "POST" && exchange.path == "/auth/login";
+                const bool refuse = login && m_refuseEvery > 0 && ++m_logins % m_refuseEvery == 0;
+                const bool sent = writeAll(fd, answerTo(exchange.method, exchange.path, refuse));
                 exchange.answeredNs = monotonicNs();
                 connection.buffer.remove(0, length);
                 connection.firstByteNs = connection.buffer.isEmpty() ? 0 : now;

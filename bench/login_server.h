@@ -10,7 +10,8 @@
 namespace ostrevin::bench {
 
 // A loopback backend that answers POST /auth/login at once with a token that never
-// expires (anything else gets 404). It runs on its own thread with blocking sockets
+// expires, or, with refuseEvery(n), every n-th of them with 401 (anything else gets
+// 404). It runs on its own thread with blocking sockets
 // and TCP_NODELAY, so its clock sees a request when it arrives, not when the
 // program's event loop gets round to it; connections are kept alive as HTTP/1.1 wants.
 class LoginServer {
@@ -30,6 +31,8 @@ public:
 
     // Listens on 127.0.0.1:port; false (with errno set) when the port is taken.
     bool listen(quint16 port);
+    // Before start().
+    void refuseEvery(int n) { m_refuseEvery = n; }
     void start();
     std::vector<Exchange> exchanges() const;
 
@@ -38,6 +41,8 @@ public:
 private:
     void run();
 
+    int m_refuseEvery = 0;
+    int m_logins = 0; // on the server's thread
     int m_listenFd = -1;
     int m_wakeFds[2] = {-1, -1};
     std::thread m_thread;

@@ -12,4 +12,8 @@ struct MemoryUse {
 
 MemoryUse currentMemory();
 
+// Descriptors this process has open (/proc/self/fd) and its threads (/proc/self/status).
+int openDescriptors();
+int threadCount();
+
 } // namespace ostrevin::bench
