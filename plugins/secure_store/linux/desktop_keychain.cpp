@@ -106,7 +106,7 @@ void askKwalletd()
 void decideStore(std::function<void()> done)
 {
     Decision &state = decision();
-    if (state.secretService) {
+    if (state.secretService.has_value()) {
         done();
         return;
     }
