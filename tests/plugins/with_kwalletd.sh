@@ -18,10 +18,14 @@ for tool in dbus-monitor secret-tool python3; do command -v $tool >/dev/null || 
 
 bus() { dbus-send --session --print-reply --dest=org.freedesktop.DBus / "org.freedesktop.DBus.$1" "string:$2"; }
 runs() { bus NameHasOwner org.kde.kwalletd5 | grep -q 'boolean true'; }
-kwallet() { dbus-send --session --print-reply --dest=org.kde.kwalletd5 /modules/kwalletd5 "org.kde.KWallet.$@"; }
+kwallet() {
+  local method=$1
+  shift
+  dbus-send --session --print-reply --dest=org.kde.kwalletd5 /modules/kwalletd5 "org.kde.KWallet.$method" "$@"
+}
 dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ListActivatableNames |
   grep -q '"org.kde.kwalletd5"' || fail "D-Bus cannot start kwalletd5 (no org.kde.kwalletd5.service)"
-keyring=$(bus GetNameOwner org.freedesktop.secrets | awk -F'"' '/string/{print $2}')
+keyring=$(bus GetNameOwner org.freedesktop.secrets | awk -F'"' '/string/{print $2}') || true
 [ -n "$keyring" ] || fail "gnome-keyring does not own the Secret Service's name"
 
 monitor_pid=
