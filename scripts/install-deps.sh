@@ -28,6 +28,8 @@ debs=(
   clang-format clang-tidy
   # tests: display, session bus, keychain daemon
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools at-spi2-core xdotool curl
+  # tests: Plasma 5's keychain daemon (kwalletd5), beside gnome-keyring
+  libkf5wallet-bin
   # tests: the window's class (xprop)
   x11-utils
   # accessibility tests: AT-SPI as a screen reader reads it, and Orca itself (speech

@@ -29,15 +29,16 @@ private slots:
     void kwalletDesktops_data()
     {
         QTest::addColumn<QStringList>("variables");
-        QTest::addColumn<QString>("kwallet"); // never, always, or ifRunning (kwalletd5)
+        QTest::addColumn<QString>("kwallet"); // never, always, or ifKwalletdAnswers
         QTest::newRow("nothing set") << QStringList{} << "never";
         QTest::newRow("GNOME") << QStringList{"XDG_CURRENT_DESKTOP=GNOME"} << "never";
-        QTest::newRow("Plasma 5") << QStringList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5"} << "ifRunning";
+        QTest::newRow("Plasma 5") << QStringList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5"}
+                                  << "ifKwalletdAnswers";
         QTest::newRow("KDE 4 by its session") << QStringList{"DESKTOP_SESSION=kde4"} << "always";
         QTest::newRow("KDE session, version 4")
             << QStringList{"DESKTOP_SESSION=kde", "KDE_SESSION_VERSION=4"} << "always";
         QTest::newRow("full KDE session, version 5")
-            << QStringList{"KDE_FULL_SESSION=true", "KDE_SESSION_VERSION=5"} << "ifRunning";
+            << QStringList{"KDE_FULL_SESSION=true", "KDE_SESSION_VERSION=5"} << "ifKwalletdAnswers";
         // QtKeychain 0.13 knows no Plasma 6 and takes the Secret Service there.
         QTest::newRow("Plasma 6") << QStringList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=6"} << "never";
         QTest::newRow("KDE without a version") << QStringList{"XDG_CURRENT_DESKTOP=KDE"} << "never";
@@ -58,7 +59,7 @@ private slots:
         const auto use = keychain::kwalletUse(environment(variables));
         const QString named = use == keychain::KWalletUse::always
             ? "always"
-            : (use == keychain::KWalletUse::ifRunning ? "ifRunning" : "never");
+            : (use == keychain::KWalletUse::ifKwalletdAnswers ? "ifKwalletdAnswers" : "never");
         QCOMPARE(named, kwallet);
     }
 
@@ -75,9 +76,9 @@ private slots:
         Messenger messenger;
         SecureStorePlugin::registerWith(PluginRegistrar("SecureStorePlugin", &messenger), 400ms);
 
-        // No kwalletd5 on the bus: QtKeychain falls back to the Secret Service, so the
-        // session is opened there before any job (tst_keychain_kwallet: with kwalletd5
-        // nothing reaches the Secret Service).
+        // No kwalletd5 on the bus nor one to start: QtKeychain falls back to the Secret
+        // Service, so the session is opened there before any job (with kwalletd5 nothing
+        // reaches the Secret Service: tst_keychain_kwallet, tst_keychain_kwalletd).
         QTRY_VERIFY(!service.received.isEmpty());
     }
 };

@@ -1,8 +1,12 @@
 #include "plugins/secure_store/linux/desktop_keychain.h"
 
-#include "plugins/secure_store/linux/bus_names.h"
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace ostrevin::keychain {
 
@@ -51,7 +55,7 @@ KWalletUse kwalletUse(const QProcessEnvironment &environment)
     case Desktop::Kde4:
         return KWalletUse::always;
     case Desktop::Plasma5:
-        return KWalletUse::ifRunning;
+        return KWalletUse::ifKwalletdAnswers;
     case Desktop::Other:
         break;
     }
@@ -59,39 +63,70 @@ KWalletUse kwalletUse(const QProcessEnvironment &environment)
 }
 
 namespace {
-std::optional<bool> &decided()
+struct Decision {
+    std::optional<bool> secretService;
+    std::vector<std::function<void()>> waiting; // while kwalletd5's answer is awaited
+};
+
+Decision &decision()
 {
-    static std::optional<bool> secretService;
-    return secretService;
+    static Decision state;
+    return state;
+}
+
+void decide(bool secretService)
+{
+    Decision &state = decision();
+    state.secretService = secretService;
+    const std::vector<std::function<void()>> waiting = std::exchange(state.waiting, {});
+    for (const auto &done : waiting)
+        done();
+}
+
+// The call QtKeychain makes to choose (`networkWallet`), made first and without
+// blocking: where kwalletd5 is installed but not running, this call is the one that
+// starts it, and QtKeychain's own call, whose 500 ms are too short for a start, then
+// meets a kwalletd5 that is up and answers it as it answered here. Where kwalletd5 is
+// not installed, both fail at once (no such service) and both take the Secret Service.
+// What is left: a kwalletd5 that answers here and, a moment later, not within 500 ms
+// (or the reverse, after this call's 25 s); QtKeychain then takes the other store.
+void askKwalletd()
+{
+    const QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.kwalletd5"), QStringLiteral("/modules/kwalletd5"), QStringLiteral("org.kde.KWallet"),
+        QStringLiteral("networkWallet"));
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher] {
+        watcher->deleteLater();
+        decide(watcher->isError());
+    });
 }
 } // namespace
 
 void decideStore(std::function<void()> done)
 {
-    if (decided()) {
+    Decision &state = decision();
+    if (state.secretService.has_value()) {
         done();
         return;
     }
+    const bool asking = !state.waiting.empty();
+    state.waiting.push_back(std::move(done));
+    if (asking)
+        return;
     switch (kwalletUse(QProcessEnvironment::systemEnvironment())) {
     case KWalletUse::never:
-        decided() = true;
-        done();
+        decide(true);
         return;
     case KWalletUse::always:
-        decided() = false;
-        done();
+        decide(false);
         return;
-    case KWalletUse::ifRunning:
-        break;
+    case KWalletUse::ifKwalletdAnswers:
+        askKwalletd();
+        return;
     }
-    nameHasOwner(QStringLiteral("org.kde.kwalletd5"), [done = std::move(done)](bool running) {
-        // QtKeychain falls back to libsecret when kwalletd5 is not there.
-        if (!decided())
-            decided() = !running;
-        done();
-    });
 }
 
-bool secretServiceInUse() { return decided().value_or(true); }
+bool secretServiceInUse() { return decision().secretService.value_or(true); }
 
 } // namespace ostrevin::keychain

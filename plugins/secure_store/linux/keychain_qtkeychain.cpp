@@ -93,48 +93,57 @@ JobT *makeJob(const QString &key)
 }
 } // namespace
 
+// QtKeychain chooses its store at its first job, for the whole process: no job starts
+// before this process has made the same choice (desktop_keychain.h).
 void read(const QString &key, ReadDone done)
 {
-    auto *job = makeJob<QKeychain::ReadPasswordJob>(key);
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, done = std::move(done)] {
-        if (job->error() == QKeychain::NoError) {
-            done(job->textData(), std::nullopt);
-            return;
-        }
-        if (job->error() != QKeychain::EntryNotFound) {
-            settle(failureOf(*job, "read", key),
-                   [done](std::optional<Failure> failure) { done(std::nullopt, failure); });
-            return;
-        }
-        confirmAbsence(key, [key, done](const ItemPresence &presence) {
-            done(std::nullopt, unlessAbsent(presence, "read", key));
+    decideStore([key, done = std::move(done)] {
+        auto *job = makeJob<QKeychain::ReadPasswordJob>(key);
+        QObject::connect(job, &QKeychain::Job::finished, job, [job, key, done] {
+            if (job->error() == QKeychain::NoError) {
+                done(job->textData(), std::nullopt);
+                return;
+            }
+            if (job->error() != QKeychain::EntryNotFound) {
+                settle(failureOf(*job, "read", key),
+                       [done](std::optional<Failure> failure) { done(std::nullopt, failure); });
+                return;
+            }
+            confirmAbsence(key, [key, done](const ItemPresence &presence) {
+                done(std::nullopt, unlessAbsent(presence, "read", key));
+            });
         });
+        job->start();
     });
-    job->start();
 }
 
 void write(const QString &key, const QString &value, Done done)
 {
-    auto *job = makeJob<QKeychain::WritePasswordJob>(key);
-    job->setTextData(value);
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [job, key, done = std::move(done)] { settle(failureOf(*job, "write", key), done); });
-    job->start();
+    decideStore([key, value, done = std::move(done)] {
+        auto *job = makeJob<QKeychain::WritePasswordJob>(key);
+        job->setTextData(value);
+        QObject::connect(job, &QKeychain::Job::finished, job,
+                         [job, key, done] { settle(failureOf(*job, "write", key), done); });
+        job->start();
+    });
 }
 
 void remove(const QString &key, Done done)
 {
-    auto *job = makeJob<QKeychain::DeletePasswordJob>(key);
-    QObject::connect(job, &QKeychain::Job::finished, job, [job, key, done = std::move(done)] {
-        if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
-            settle(failureOf(*job, "delete", key), done);
-            return;
-        }
-        // Deleting a key that holds nothing is a success, but a locked item that
-        // libsecret skipped is still there.
-        confirmAbsence(key, [key, done](const ItemPresence &presence) { done(unlessAbsent(presence, "delete", key)); });
+    decideStore([key, done = std::move(done)] {
+        auto *job = makeJob<QKeychain::DeletePasswordJob>(key);
+        QObject::connect(job, &QKeychain::Job::finished, job, [job, key, done] {
+            if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
+                settle(failureOf(*job, "delete", key), done);
+                return;
+            }
+            // Deleting a key that holds nothing is a success, but a locked item that
+            // libsecret skipped is still there.
+            confirmAbsence(key,
+                           [key, done](const ItemPresence &presence) { done(unlessAbsent(presence, "delete", key)); });
+        });
+        job->start();
     });
-    job->start();
 }
 
 } // namespace ostrevin::keychain
