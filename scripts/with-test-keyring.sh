@@ -17,6 +17,9 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME
 chmod 700 "$XDG_RUNTIME_DIR"
 # A daemon of an outer session would be found through these and answer instead.
 unset GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
+# Started from a Plasma session, the keychain library would choose KWallet by these; the
+# tests that want KWallet set them again themselves.
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_SESSION_VERSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 # Whatever this bus starts on demand lives in these folders too, never in the user's.
 dbus-update-activation-environment HOME XDG_DATA_HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_CACHE_HOME ||
   fail "the session bus refused the test folders"
