@@ -11,13 +11,13 @@ OperationQueue::OperationQueue(std::chrono::milliseconds timeout, QObject *paren
     connect(&m_timer, &QTimer::timeout, this, &OperationQueue::timedOut);
 }
 
-void OperationQueue::enqueue(QString what, Operation operation, Finish done)
+void OperationQueue::enqueue(QString what, Operation operation, Finish done, Operation undo)
 {
     if (m_outstanding) {
         done(Outcome{std::nullopt, refusal()});
         return;
     }
-    m_waiting.push_back(Pending{std::move(what), std::move(operation), std::move(done)});
+    m_waiting.push_back(Pending{std::move(what), std::move(operation), std::move(done), std::move(undo)});
     if (!m_running)
         startNext();
 }
@@ -77,8 +77,16 @@ void OperationQueue::finished(quint64 run, Outcome outcome)
 {
     if (m_outstanding && m_outstanding->run != 0 && run == m_outstanding->run) {
         // Whatever it says, it was already reported as a failure; what it did is read
-        // afresh by whoever asks next.
+        // afresh by whoever asks next. What it stored after all is taken back first:
+        // nothing else waits (every call was refused meanwhile), so it runs next.
+        Operation undo = std::move(m_outstanding->undo);
+        const QString what = m_outstanding->what;
         m_outstanding.reset();
+        if (!outcome.failure && undo) {
+            m_waiting.push_front(
+                Pending{QStringLiteral("undoing the late ") + what, std::move(undo), [](const Outcome &) {}, {}});
+            startNext();
+        }
         return;
     }
     if (run != m_run || !m_running)
@@ -101,7 +109,9 @@ void OperationQueue::timedOut()
                               .arg(seconds)};
     // A job still waiting for the preparation never reached the keychain, but every
     // later one would wait for that preparation too.
-    m_outstanding = Outstanding{m_runningStarted ? m_run : 0, m_running->what};
+    // A job that never started cannot take effect: nothing to undo.
+    m_outstanding = Outstanding{m_runningStarted ? m_run : 0, m_running->what,
+                                m_runningStarted ? std::move(m_running->undo) : Operation{}};
     ++m_run; // the late answer no longer matches the running operation
     const Finish done = std::move(m_running->done);
     m_running.reset();

@@ -22,7 +22,9 @@ struct Outcome {
 // preparation it waited for) may still be running: an unlock prompt nobody has answered
 // yet. Until that answers, every waiting and every new operation is refused
 // ("waiting"), so that an operation reported as failed never takes effect unseen behind
-// later ones. The late answer is dropped, and from then on the keychain is used again.
+// later ones. The late answer is dropped, and from then on the keychain is used again;
+// if it says that the operation took effect after all (a write that landed), the
+// operation's undo runs first, so that what was reported as failed is not left stored.
 class OperationQueue : public QObject {
 public:
     using Finish = std::function<void(Outcome)>;
@@ -35,7 +37,8 @@ public:
     explicit OperationQueue(std::chrono::milliseconds timeout = kDefaultTimeout, QObject *parent = nullptr);
 
     // `what` names the operation in a time-out failure ("read of \"device_id\"").
-    void enqueue(QString what, Operation operation, Finish done);
+    // `undo` takes the operation back should it succeed after its time-out.
+    void enqueue(QString what, Operation operation, Finish done, Operation undo = {});
 
     // Work that every operation needs first (opening the keychain's session), started
     // now, before any operation is asked for. It calls its argument once when it ends,
@@ -49,6 +52,7 @@ private:
         QString what;
         Operation operation;
         Finish done;
+        Operation undo;
     };
 
     void startNext();
@@ -67,6 +71,7 @@ private:
     struct Outstanding {
         quint64 run;
         QString what;
+        Operation undo;
     };
     std::optional<Outstanding> m_outstanding;
     Failure refusal() const;

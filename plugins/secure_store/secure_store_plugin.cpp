@@ -52,7 +52,14 @@ void handle(keychain::OperationQueue &queue, const MethodCall &call, const Metho
                     finish(Outcome{std::nullopt, std::move(failure)});
                 });
             },
-            done);
+            done,
+            // A write reported as timed out that lands later is removed again: the caller
+            // was told it failed (a sign-in the form said had failed must not be stored).
+            [key](const keychain::OperationQueue::Finish &finish) {
+                keychain::remove(key, [finish](std::optional<keychain::Failure> failure) {
+                    finish(Outcome{std::nullopt, std::move(failure)});
+                });
+            });
     } else if (call.method == QStringLiteral("delete")) {
         queue.enqueue(
             QStringLiteral("delete of ") + quoted,

@@ -89,6 +89,39 @@ private slots:
         QCOMPARE(*answers.list[3].value, QString("a"));
     }
 
+    void aWriteThatLandsAfterItsTimeOutIsTakenBack_data()
+    {
+        QTest::addColumn<bool>("lands");
+        QTest::newRow("lands late") << true;
+        QTest::newRow("fails late") << false;
+    }
+
+    // Reported as failed, a write that succeeds later would leave stored what its caller
+    // was told is not: its undo runs, before anything asked for after the late answer.
+    void aWriteThatLandsAfterItsTimeOutIsTakenBack()
+    {
+        QFETCH(bool, lands);
+        OperationQueue queue(100ms);
+        Job silent{-1ms, {}}, undo{0ms, {}}, after{0ms, "a"};
+        Answers answers;
+        queue.enqueue("write of \"access_token\"", silent.operation(), answers.collect(), undo.operation());
+        QTRY_COMPARE_WITH_TIMEOUT(answers.list.size(), 1, 5000);
+        QCOMPARE(answers.list[0].failure->code, QString("timeout"));
+        QCOMPARE(undo.started, 0);
+
+        if (lands)
+            silent.finish(Outcome{std::nullopt, std::nullopt});
+        else
+            silent.finish(Outcome{std::nullopt, Failure{"access_denied", "the prompt was dismissed"}});
+        QCOMPARE(undo.started, lands ? 1 : 0);
+        queue.enqueue("read of \"access_token\"", after.operation(), answers.collect());
+        QCOMPARE(after.started, lands ? 0 : 1); // behind the undo
+        QTRY_COMPARE(answers.list.size(), 2);
+        QCOMPARE(after.started, 1);
+        QVERIFY(!answers.list[1].failure);
+        QCOMPARE(answers.list.size(), 2); // the undo answers nobody
+    }
+
     void aLateFailureAlsoEndsTheWait()
     {
         OperationQueue queue(100ms);
