@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# with_kwalletd.sh running|activatable TEST: a Plasma 5 session's keychains on the
+# with_kwalletd.sh running|activatable TEST [FUNCTION...]: a Plasma 5 session's keychains on the
 # private bus of scripts/with-test-keyring.sh (gnome-keyring unlocked, folders of its
 # own), with the real kwalletd5 beside it:
 #   running      kwalletd5 runs, its wallet opened by pamOpen as pam_kwallet does at login;
 #   activatable  kwalletd5 does not run; D-Bus starts it at the first call, and it opens
 #                its wallet, which has no password, without a prompt.
-# TEST runs twice (a sign-in, then the next start and a sign-out) while dbus-monitor
-# watches the bus: no method call may be addressed to the Secret Service, and nothing
-# may be left in gnome-keyring.
+# TEST runs twice (a sign-in, then the next start and a sign-out), or once with the
+# FUNCTIONs given, while dbus-monitor watches the bus: no method call may be addressed
+# to the Secret Service, and nothing may be left in gnome-keyring.
 set -euo pipefail
 mode=$1 test=$2
+shift 2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$mode" = running ] || [ "$mode" = activatable ] || fail "mode must be running or activatable"
 [ -n "${OSTREVIN_IN_TEST_KEYRING:-}" ] || fail "run inside scripts/with-test-keyring.sh (ctest does)"
@@ -76,9 +77,13 @@ monitor_pid=$!
 for _ in $(seq 300); do grep -q 'NameLost' "$log" && break; sleep 0.1; done
 grep -q 'NameLost' "$log" || fail "dbus-monitor did not start"
 
-"$test" signInStoresInKWallet || fail "the sign-in failed"
-runs || fail "kwalletd5 does not run after the sign-in"
-"$test" nextStartRestoresTheSignIn signOutRemovesIt || fail "the next start or the sign-out failed"
+if [ $# -gt 0 ]; then
+  "$test" "$@" || fail "$(basename "$test") failed"
+else
+  "$test" signInStoresInKWallet || fail "the sign-in failed"
+  runs || fail "kwalletd5 does not run after the sign-in"
+  "$test" nextStartRestoresTheSignIn signOutRemovesIt || fail "the next start or the sign-out failed"
+fi
 
 # The last call, marked, shows that the monitor saw everything before it.
 marker=/ostrevin/marker
