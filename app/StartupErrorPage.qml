@@ -7,28 +7,10 @@ import QtQuick.Layouts
 Rectangle {
     id: page
     required property AppRuntime runtime
-    // See startup_failure.h; the notices of a keychain failure later on say the same
-    // (keychain_failure.cpp).
-    required property string cause
+    // Why, in the user's words (startup_failure.h).
+    required property string explanation
     anchors.fill: parent
     color: Theme.pageBackground
-
-    readonly property string explanation: {
-        switch (cause) {
-        case "noKeychain":
-            return "Nem fut biztonságos tároló (kulcstartó) szolgáltatás, például a GNOME Kulcstartó vagy a KWallet. Indítsd el, majd próbáld újra."
-        case "locked":
-            return "A kulcstartó zárolva van. Oldd fel, majd próbáld újra."
-        case "waiting":
-            return "A kulcstartó még nem válaszolt: valószínűleg nyitva van egy feloldó ablak, esetleg az alkalmazás ablaka mögött. Válaszolj rá, majd próbáld újra."
-        case "page":
-            return "Az alkalmazás egy hibája miatt nem sikerült megjeleníteni a kezdőoldalt. Próbáld újra; ha most sem sikerül, telepítsd újra az alkalmazást."
-        case "damaged":
-            return "A kulcstartóban tárolt eszközazonosító sérült, ezért nem használható. Az alkalmazás nem módosította: az „Ostrevin” szolgáltatás „device_id” bejegyzése érintetlen. Ha törlöd, az alkalmazás újat készít; utána próbáld újra."
-        default:
-            return "A biztonságos tároló (kulcstartó) nem érhető el. Ellenőrizd, hogy fut-e és fel van-e oldva, majd próbáld újra."
-        }
-    }
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -52,7 +52,8 @@ QCoro::Task<> AppRuntime::start()
         if (!self)
             co_return;
         m_starting = false;
-        showRoot(QStringLiteral("StartupErrorPage.qml"), {{QStringLiteral("cause"), startupFailureCause(e)}});
+        showRoot(QStringLiteral("StartupErrorPage.qml"),
+                 {{QStringLiteral("explanation"), startupFailureExplanation(e)}});
         co_return;
     }
     if (!self)
@@ -66,7 +67,8 @@ QCoro::Task<> AppRuntime::start()
         // A fault of the program itself, not of the keychain: said on the start-up error
         // page instead of a spinner that waits for ever. Its "Újra" starts afresh.
         delete m_scope;
-        showRoot(QStringLiteral("StartupErrorPage.qml"), {{QStringLiteral("cause"), QStringLiteral("page")}});
+        showRoot(QStringLiteral("StartupErrorPage.qml"),
+                 {{QStringLiteral("explanation"), rootPageFailureExplanation()}});
     }
 }
 

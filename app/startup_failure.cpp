@@ -4,21 +4,20 @@
 
 namespace ostrevin {
 
-QString startupFailureCause(const std::exception &failure)
+QString startupFailureExplanation(const std::exception &failure)
 {
-    switch (keychainCause(failure).value_or(KeychainCause::other)) {
-    case KeychainCause::noKeychain:
-        return QStringLiteral("noKeychain");
-    case KeychainCause::locked:
-        return QStringLiteral("locked");
-    case KeychainCause::waiting:
-        return QStringLiteral("waiting");
-    case KeychainCause::damaged:
-        return QStringLiteral("damaged");
-    case KeychainCause::other:
-        break;
-    }
-    return QStringLiteral("other");
+    const KeychainCause cause = keychainCause(failure).value_or(KeychainCause::other);
+    QString explanation = keychainCauseSentence(cause);
+    // Start-up waits for the identifier: the page says how to get past a damaged one.
+    if (cause == KeychainCause::damaged)
+        explanation += QStringLiteral(" Ha törlöd, az alkalmazás újat készít; utána próbáld újra.");
+    return explanation;
+}
+
+QString rootPageFailureExplanation()
+{
+    return QStringLiteral("Az alkalmazás egy hibája miatt nem sikerült megjeleníteni a kezdőoldalt. Próbáld újra; ha "
+                          "most sem sikerül, telepítsd újra az alkalmazást.");
 }
 
 } // namespace ostrevin

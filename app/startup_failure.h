@@ -6,11 +6,14 @@
 
 namespace ostrevin {
 
-// Why start-up could not get the device identifier, as the start-up error page tells
-// the user: "noKeychain" (no keychain service answers), "locked", "waiting" (an earlier
-// keychain call has not been answered yet, typically an open unlock prompt), "damaged"
-// (the stored identifier cannot be used) or "other". The page also shows "page" when the
-// application's own root page could not be built.
-QString startupFailureCause(const std::exception &failure);
+// What the start-up error page tells the user, and what they can do about it, when
+// start-up could not get the device identifier: no keychain service answers, it is
+// locked, an earlier call waits (typically an open unlock prompt), the stored
+// identifier is damaged, or another keychain fault. The screens' notices name the same
+// causes in the same words (keychain_failure.h).
+QString startupFailureExplanation(const std::exception &failure);
+
+// When the application's own root page could not be built.
+QString rootPageFailureExplanation();
 
 } // namespace ostrevin

@@ -28,6 +28,7 @@
 #include "bench/idle_sampler.h"
 #include "bench/login_server.h"
 #include "bench/native_services_tap.h"
+#include "bench/report.h"
 #include "bench/screen.h"
 #include "bench/soak_cycles.h"
 
@@ -53,22 +54,6 @@ namespace {
 constexpr quint16 kBackendPort = 7015; // the address the program is built with
 // The focused field's caret blinks until it has had no input for this long, then rests.
 constexpr int kCaretRestMs = 10000;
-const QString kEmail = QStringLiteral("anna@pelda.hu");
-const QString kPassword = QStringLiteral("bench-jelszo-1");
-
-void print(const char *name, double value)
-{
-    std::printf("%s %.3f\n", name, value);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString &message)
-{
-    QTextStream(stderr) << "bench host: " << message << '\n';
-    std::fflush(stdout);
-    std::_Exit(1);
-}
-
 // --trace: what happens when, on stderr, for finding where the time goes.
 std::int64_t g_traceOrigin = 0;
 bool g_tracing = false;

@@ -8,6 +8,10 @@
 
 namespace ostrevin::bench {
 
+// What the bench types into the sign-in form; the loopback backend takes any.
+inline const QString kEmail = QStringLiteral("anna@pelda.hu");
+inline const QString kPassword = QStringLiteral("bench-jelszo-1");
+
 // What the user sees, read from the item tree and the router.
 class Screen {
 public:

@@ -1,10 +1,10 @@
 #include "bench/soak_cycles.h"
 
 #include "bench/process_stats.h"
+#include "bench/report.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
@@ -13,16 +13,6 @@
 namespace ostrevin::bench {
 
 namespace {
-
-const QString kEmail = QStringLiteral("anna@pelda.hu");
-const QString kPassword = QStringLiteral("bench-jelszo-1");
-
-[[noreturn]] void fail(const QString &message)
-{
-    QTextStream(stderr) << "bench host: soak: " << message << '\n';
-    std::fflush(stdout);
-    std::_Exit(1);
-}
 
 // A key as the window system hands it to the window: press, then release.
 void press(QQuickWindow *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
@@ -64,12 +54,6 @@ QQuickItem *findAnyItem(QQuickItem *root, const QString &objectName)
         if (QQuickItem *found = findAnyItem(child, objectName))
             return found;
     return nullptr;
-}
-
-void printValue(const char *name, double value)
-{
-    std::printf("%s %.3f\n", name, value);
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -121,7 +105,7 @@ void SoakCycles::refused()
     ++m_cycle;
     // Back to the e-mail field, by the keyboard.
     if (!moveFocusTo(m_screen, m_probe->window(), QStringLiteral("emailField"), Qt::Key_Backtab, Qt::ShiftModifier))
-        fail(QStringLiteral("Shift+Tab did not reach the e-mail field after a refusal"));
+        fail(QStringLiteral("soak: Shift+Tab did not reach the e-mail field after a refusal"));
     nextCycle();
 }
 
@@ -131,7 +115,7 @@ void SoakCycles::signedIn()
     ++m_cycle;
     QQuickWindow *window = m_probe->window();
     if (!moveFocusTo(m_screen, window, QStringLiteral("logoutButton"), Qt::Key_Tab))
-        fail(QStringLiteral("Tab did not reach the sign-out button"));
+        fail(QStringLiteral("soak: Tab did not reach the sign-out button"));
     nextCycle();
     press(window, Qt::Key_Space);
 }
@@ -141,15 +125,15 @@ void SoakCycles::finish()
     const Sample end = sample();
     const int measured = std::max(1, m_cycles - m_warmUp);
     std::printf("soak_cycles %d\nsoak_warm_up_cycles %d\nsoak_refusals %d\n", m_cycles, m_warmUp, m_refusals);
-    printValue("soak_rss_kib_after_warm_up", double(m_atWarmUp.rssKiB));
-    printValue("soak_rss_kib_at_end", double(end.rssKiB));
-    printValue("soak_rss_kib_per_cycle", double(end.rssKiB - m_atWarmUp.rssKiB) / measured);
-    printValue("soak_anon_kib_per_cycle", double(end.anonKiB - m_atWarmUp.anonKiB) / measured);
-    printValue("soak_descriptors_after_warm_up", m_atWarmUp.descriptors);
-    printValue("soak_descriptors_at_end", end.descriptors);
-    printValue("soak_threads_after_warm_up", m_atWarmUp.threads);
-    printValue("soak_threads_at_end", end.threads);
-    printValue("soak_requests_per_submit", double(loginRequests()) / std::max(1, m_submits));
+    print("soak_rss_kib_after_warm_up", double(m_atWarmUp.rssKiB));
+    print("soak_rss_kib_at_end", double(end.rssKiB));
+    print("soak_rss_kib_per_cycle", double(end.rssKiB - m_atWarmUp.rssKiB) / measured);
+    print("soak_anon_kib_per_cycle", double(end.anonKiB - m_atWarmUp.anonKiB) / measured);
+    print("soak_descriptors_after_warm_up", m_atWarmUp.descriptors);
+    print("soak_descriptors_at_end", end.descriptors);
+    print("soak_threads_after_warm_up", m_atWarmUp.threads);
+    print("soak_threads_at_end", end.threads);
+    print("soak_requests_per_submit", double(loginRequests()) / std::max(1, m_submits));
     QGuiApplication::quit();
 }
 
@@ -164,7 +148,7 @@ void SoakCycles::checkOneRequest()
 {
     const std::size_t sent = loginRequests() - m_requestsBefore;
     if (sent != 1)
-        fail(QStringLiteral("cycle %1 sent %2 sign-in requests").arg(m_cycle + 1).arg(sent));
+        fail(QStringLiteral("soak: cycle %1 sent %2 sign-in requests").arg(m_cycle + 1).arg(sent));
 }
 
 // How many times the notice bar has appeared; counted from its first appearance on.

@@ -20,6 +20,16 @@ void answer(const MethodReply &reply, const Outcome &outcome)
         reply.success(outcome.value ? QVariant(*outcome.value) : QVariant());
 }
 
+// Removing the entry under `key`: a delete, and the undo of a write.
+keychain::OperationQueue::Operation removal(const QString &key)
+{
+    return [key](const keychain::OperationQueue::Finish &finish) {
+        keychain::remove(key, [finish](std::optional<keychain::Failure> failure) {
+            finish(Outcome{std::nullopt, std::move(failure)});
+        });
+    };
+}
+
 void handle(keychain::OperationQueue &queue, const MethodCall &call, const MethodReply &reply)
 {
     const QVariantMap args = call.arguments.toMap();
@@ -55,20 +65,9 @@ void handle(keychain::OperationQueue &queue, const MethodCall &call, const Metho
             done,
             // A write reported as timed out that lands later is removed again: the caller
             // was told it failed (a sign-in the form said had failed must not be stored).
-            [key](const keychain::OperationQueue::Finish &finish) {
-                keychain::remove(key, [finish](std::optional<keychain::Failure> failure) {
-                    finish(Outcome{std::nullopt, std::move(failure)});
-                });
-            });
+            removal(key));
     } else if (call.method == QStringLiteral("delete")) {
-        queue.enqueue(
-            QStringLiteral("delete of ") + quoted,
-            [key](const keychain::OperationQueue::Finish &finish) {
-                keychain::remove(key, [finish](std::optional<keychain::Failure> failure) {
-                    finish(Outcome{std::nullopt, std::move(failure)});
-                });
-            },
-            done);
+        queue.enqueue(QStringLiteral("delete of ") + quoted, removal(key), done);
     } else {
         reply.notImplemented();
     }

@@ -4,7 +4,7 @@
 // (running with its wallet opened as at login, or only startable by D-Bus activation),
 // runs this program once per start and watches the bus: no call may reach the Secret
 // Service. Values are compared without being printed.
-#include "plugins/secure_store/secure_store_plugin.h"
+#include "tests/plugins/real_keychain.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -52,18 +52,12 @@ private:
 class TstKeychainKWalletd : public QObject {
     Q_OBJECT
 
-    Messenger messenger;
+    // Made once the environment is known to be the prepared one.
+    std::optional<test::Keychain> keychain;
 
     MethodResult call(const QString &method, const QString &key, const QVariant &value = {})
     {
-        QVariantMap args{{"key", key}};
-        if (value.isValid())
-            args.insert("value", value);
-        std::optional<MethodResult> result;
-        messenger.send("ostrevin/secure_store", {method, args}, [&result](MethodResult r) { result = r; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, 60000))
-            return MethodResult::error("test", "no answer in 60 s");
-        return *result;
+        return keychain->call(method, key, value);
     }
 
 private slots:
@@ -73,7 +67,7 @@ private slots:
             QFAIL("run through tests/plugins/with_kwalletd.sh (ctest does): it prepares kwalletd5 and watches the bus");
         QCOMPARE(qgetenv("XDG_CURRENT_DESKTOP"), "KDE");
         QCOMPARE(qgetenv("KDE_SESSION_VERSION"), "5");
-        SecureStorePlugin::registerWith(PluginRegistrar("SecureStorePlugin", &messenger), 60s);
+        keychain.emplace(60s);
     }
 
     void signInStoresInKWallet()

@@ -143,13 +143,13 @@ FocusScope {
 
                 // This field's own: the delegate is made in the file's scope.
                 readonly property var field: root.input // qmllint disable unqualified
-                property bool awake: true
-                readonly property bool resting: !awake
+                // Steady after a while without input, until the next.
+                property bool resting: false
                 readonly property bool blinking: blink.running
 
                 function wake() {
                     opacity = 1
-                    awake = true
+                    resting = false
                     // A fresh full phase of each.
                     if (blink.running)
                         blink.restart()
@@ -172,7 +172,7 @@ FocusScope {
 
                 Timer {
                     id: blink
-                    running: caret.awake && caret.visible && interval > 0
+                    running: !caret.resting && caret.visible && interval > 0
                     repeat: true
                     interval: Qt.styleHints.cursorFlashTime / 2 // qmllint disable type
                     onTriggered: caret.opacity = caret.opacity > 0 ? 0 : 1
@@ -181,9 +181,9 @@ FocusScope {
 
                 Timer {
                     id: rest
-                    running: caret.awake && caret.visible
+                    running: !caret.resting && caret.visible
                     interval: 10000
-                    onTriggered: caret.awake = false
+                    onTriggered: caret.resting = true
                 }
             }
 
