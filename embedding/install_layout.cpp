@@ -8,7 +8,10 @@ namespace ostrevin {
 namespace {
 QString parentOf(const QString &path) { return QFileInfo(path).path(); }
 QString nameOf(const QString &path) { return QFileInfo(path).fileName(); }
-QString joined(const QString &dir, const QString &relative) { return QDir::cleanPath(dir + QLatin1Char('/') + relative); }
+QString joined(const QString &dir, const QString &relative)
+{
+    return QDir::cleanPath(dir + QLatin1Char('/') + relative);
+}
 } // namespace
 
 InstallLayout installLayoutFor(const QString &executablePath, const QString &libDir)
