@@ -1,5 +1,7 @@
 #include "embedding/view_controller.h"
 
+#include "embedding/install_layout.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QLibrary>
@@ -11,9 +13,12 @@
 namespace ostrevin {
 
 namespace {
-// App and the assets sit beside the program in both the build and the installed tree:
-// bin/, the private library folder (lib/ or lib/<multiarch>/ostrevin/) and share/ostrevin/.
-QString installRoot() { return QCoreApplication::applicationDirPath() + QStringLiteral("/.."); }
+// App and the assets sit beside the program, in the build tree, an installed tree and a
+// macOS bundle alike.
+InstallLayout layout()
+{
+    return installLayoutFor(QCoreApplication::applicationFilePath(), QStringLiteral(OSTREVIN_INSTALL_LIBDIR));
+}
 } // namespace
 
 // Qt Quick (6.4) looks its "Accessible" attached type up once per process and keeps a
@@ -63,7 +68,7 @@ ViewController::ViewController(QObject *parent)
     m_context.engine = m_engine.get();
     m_context.rootItem = m_view.get();
     m_context.messenger = &m_messenger;
-    m_context.assetsDir = installRoot() + QStringLiteral("/share/ostrevin");
+    m_context.assetsDir = layout().assetsDir;
     m_accessibleTypes = std::make_unique<QtQuickTypesForAccessibility>(*m_engine);
     QMetaObject::invokeMethod(this, &ViewController::runApp, Qt::QueuedConnection);
 }
@@ -81,7 +86,7 @@ PluginRegistrar ViewController::registrarForPlugin(const QString &pluginName)
 
 void ViewController::runApp()
 {
-    QLibrary app(installRoot() + QStringLiteral("/" OSTREVIN_INSTALL_LIBDIR "/App"));
+    QLibrary app(layout().libraryDir + QStringLiteral("/App"));
     // The library stays loaded for the rest of the process: its QML types and code are
     // in use until the end.
     if (!app.load()) {

@@ -24,6 +24,8 @@ debs=(
   fonts-noto-color-emoji fonts-material-design-icons-iconfont
   # cuts the shipped icon fonts down to the icons used
   python3-fonttools
+  # the macOS bundle's icon (png2icns), made and checked here too
+  icnsutils
   # scripts/lint.sh: formatting and static checks
   clang-format clang-tidy
   # tests: display, session bus, keychain daemon

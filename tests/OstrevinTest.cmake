@@ -11,6 +11,11 @@ function(ostrevin_add_test name)
   cmake_parse_arguments(T "KEYRING" "" "LIBS;WRAPPER" ${ARGN})
   qt_add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  if(APPLE)
+    # The bundle's parts are built with their installed run paths; a test program lives
+    # outside the bundle and finds them by the build tree's.
+    set_target_properties(${name} PROPERTIES BUILD_WITH_INSTALL_RPATH OFF)
+  endif()
   target_compile_definitions(${name} PRIVATE
     OSTREVIN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     OSTREVIN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
