@@ -22,10 +22,10 @@ public:
     FakeSecItems &operator=(const FakeSecItems &) = delete;
 
     // Set before any job runs (or while they are held).
-    std::optional<SecStatus> forced;  // every call answers this instead
-    bool unentitled = false;          // as an unsigned program sees the data-protection keychain
-    bool hold = false;                // jobs wait for release()
-    std::function<void()> beforeAdd;  // another process, between our update and our add
+    std::optional<SecStatus> forced; // every call answers this instead
+    bool unentitled = false;         // as an unsigned program sees the data-protection keychain
+    bool hold = false;               // jobs wait for release()
+    std::function<void()> beforeAdd; // another process, between our update and our add
 
     void put(const QString &account, const QByteArray &data)
     {
@@ -58,43 +58,49 @@ public:
     SecItemCalls table()
     {
         return SecItemCalls{
-            .add = [this](const QString &account, const QByteArray &data) {
-                if (beforeAdd)
-                    std::exchange(beforeAdd, {})();
-                return change("add", account, [&] {
-                    if (m_items.contains(account))
-                        return kDuplicateItem;
-                    m_items[account] = data;
-                    return kSuccess;
-                });
-            },
-            .update = [this](const QString &account, const QByteArray &data) {
-                return change("update", account, [&] {
-                    if (!m_items.contains(account))
+            .add =
+                [this](const QString &account, const QByteArray &data) {
+                    if (beforeAdd)
+                        std::exchange(beforeAdd, {})();
+                    return change("add", account, [&] {
+                        if (m_items.contains(account))
+                            return kDuplicateItem;
+                        m_items[account] = data;
+                        return kSuccess;
+                    });
+                },
+            .update =
+                [this](const QString &account, const QByteArray &data) {
+                    return change("update", account, [&] {
+                        if (!m_items.contains(account))
+                            return kItemNotFound;
+                        m_items[account] = data;
+                        return kSuccess;
+                    });
+                },
+            .copyMatching =
+                [this](const QString &account, std::optional<QByteArray> &found) {
+                    const QMutexLocker lock(&m_mutex);
+                    note("copy", account);
+                    if (forced)
+                        return *forced;
+                    if (unentitled || !m_items.contains(account))
                         return kItemNotFound;
-                    m_items[account] = data;
+                    found = m_items.value(account);
                     return kSuccess;
-                });
-            },
-            .copyMatching = [this](const QString &account, std::optional<QByteArray> &found) {
-                const QMutexLocker lock(&m_mutex);
-                note("copy", account);
-                if (forced)
-                    return *forced;
-                if (unentitled || !m_items.contains(account))
-                    return kItemNotFound;
-                found = m_items.value(account);
-                return kSuccess;
-            },
-            .remove = [this](const QString &account) {
-                return change("delete", account, [&] { return m_items.remove(account) ? kSuccess : kItemNotFound; });
-            },
-            .runInBackground = [this](std::function<void()> job) {
-                if (hold)
-                    m_held.push_back(std::move(job));
-                else
-                    m_pool.start(std::move(job));
-            },
+                },
+            .remove =
+                [this](const QString &account) {
+                    return change("delete", account,
+                                  [&] { return m_items.remove(account) ? kSuccess : kItemNotFound; });
+                },
+            .runInBackground =
+                [this](std::function<void()> job) {
+                    if (hold)
+                        m_held.push_back(std::move(job));
+                    else
+                        m_pool.start(std::move(job));
+                },
         };
     }
 
@@ -179,7 +185,7 @@ private slots:
     {
         QTest::addColumn<Op>("op");
         QTest::addColumn<std::optional<SecStatus>>("status"); // none: the fake's own answer
-        QTest::addColumn<QString>("code");                     // empty: no failure
+        QTest::addColumn<QString>("code");                    // empty: no failure
         QTest::addColumn<std::optional<QString>>("value");
 
         const std::optional<QString> none;
@@ -202,7 +208,8 @@ private slots:
         const std::pair<Op, const char *> ops[] = {{Op::read, "read"}, {Op::write, "write"}, {Op::remove, "delete"}};
         for (const auto &[op, name] : ops) {
             for (const auto &failure : failures)
-                QTest::addRow("%s: %s", name, failure.name) << op << std::optional(failure.status) << failure.code << none;
+                QTest::addRow("%s: %s", name, failure.name)
+                    << op << std::optional(failure.status) << failure.code << none;
         }
         QTest::newRow("write: success") << Op::write << std::optional(kSuccess) << "" << none;
         QTest::newRow("delete: success") << Op::remove << std::optional(kSuccess) << "" << none;

@@ -66,9 +66,8 @@ std::optional<Failure> failureOf(SecStatus status, const char *operation, const 
 {
     if (status == kSuccess)
         return std::nullopt;
-    QString message = QStringLiteral("keychain %1 of \"%2\" failed: OSStatus %3")
-                          .arg(QLatin1String(operation), key)
-                          .arg(status);
+    QString message =
+        QStringLiteral("keychain %1 of \"%2\" failed: OSStatus %3").arg(QLatin1String(operation), key).arg(status);
     if (status == kMissingEntitlement)
         message += QStringLiteral(" (the program is not signed with a keychain access group)");
     return Failure{failureCode(status), message};
@@ -158,7 +157,10 @@ void SecItemKeychain::write(const QString &key, const QString &value, Done done)
 
 void SecItemKeychain::remove(const QString &key, Done done)
 {
-    run([key](const SecItemCalls &calls) { return SecItemResult{calls.remove(key), std::nullopt}; },
+    run(
+        [key](const SecItemCalls &calls) {
+            return SecItemResult{calls.remove(key), std::nullopt};
+        },
         [key, done = std::move(done)](const SecItemResult &result) {
             // Deleting a key that holds nothing is a success.
             done(result.status == kItemNotFound ? std::nullopt : failureOf(result.status, "delete", key));
@@ -170,7 +172,10 @@ void SecItemKeychain::remove(const QString &key, Done done)
 // account that never holds a value, changes nothing. An add would leave an item behind.
 void SecItemKeychain::probe(std::function<void()> done)
 {
-    run([](const SecItemCalls &calls) { return SecItemResult{calls.remove(kProbeAccount), std::nullopt}; },
+    run(
+        [](const SecItemCalls &calls) {
+            return SecItemResult{calls.remove(kProbeAccount), std::nullopt};
+        },
         [answers = m_answers.get(), done = std::move(done)](const SecItemResult &result) {
             // The callback lives in `answers` itself, so the pointer outlives it.
             if (result.status == kMissingEntitlement)
