@@ -305,6 +305,22 @@ private slots:
         QCOMPARE(fake.item("device_8"), QByteArray("value_8"));
     }
 
+    void anAnswerStillComesAfterTheKeychainObjectIsGone()
+    {
+        FakeSecItems fake;
+        fake.hold = true;
+        fake.put("device_id", "stored");
+        Told told;
+        {
+            SecItemKeychain keychain(fake.table());
+            keychain.read("device_id", told.onRead());
+        }
+        fake.release();
+        QTRY_VERIFY(told.answered);
+        QCOMPARE(told.value, std::optional<QString>("stored"));
+        QCOMPARE(told.thread, QThread::currentThread());
+    }
+
     void theProbeDecidesWhetherTheKeychainServesThisProgram_data()
     {
         QTest::addColumn<bool>("entitled");
