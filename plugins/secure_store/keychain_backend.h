@@ -28,9 +28,10 @@ void write(const QString &key, const QString &value, Done done);
 void remove(const QString &key, Done done);
 
 // Opens the keychain's connection ahead of the first operation where the platform has
-// one to open: no item is looked up, nothing is unlocked, no prompt is raised. `done`
-// runs once, whatever the outcome; after a failure the first operation opens it as
-// before.
+// one to open: no item is looked up, nothing is unlocked, no prompt is raised. Where
+// there is none (macOS), it asks once instead whether the keychain serves this program
+// at all, with an item that never holds a value. `done` runs once, whatever the
+// outcome; after a failure the first operation opens it as before.
 void openSession(std::function<void()> done);
 
 } // namespace ostrevin::keychain

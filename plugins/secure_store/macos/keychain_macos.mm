@@ -1,16 +1,33 @@
 // The keychain on macOS through the Security framework, because QtKeychain 0.13 cannot
-// ask for the data-protection keychain. Every item: the one service name, accessible
-// when unlocked, not synchronisable, in the data-protection keychain. Needs the program
-// signed with a keychain access group. Built with ARC (see CMakeLists.txt). Not built or
-// tested on Linux.
+// ask for the data-protection keychain. This file only fills the table of SecItem calls
+// (sec_item/sec_item_calls.h); what is done with them (failure kinds, update or else
+// add, the entitlement probe, answers on the Qt thread) is portable and tested on Linux
+// (sec_item/sec_item_keychain.cpp). Every item: the one service name, accessible when
+// unlocked, not synchronisable, in the data-protection keychain. Needs the program
+// signed with a keychain access group. Built with ARC (see CMakeLists.txt). Not built
+// or tested on Linux.
 #include "plugins/secure_store/keychain_backend.h"
+#include "plugins/secure_store/sec_item/sec_item_keychain.h"
 
 #import <Foundation/Foundation.h>
 #import <Security/Security.h>
 
 #include <dispatch/dispatch.h>
 
+#include <type_traits>
+
 namespace ostrevin::keychain {
+
+// The portable result codes are the SDK's (Security/SecBase.h).
+static_assert(sizeof(OSStatus) == sizeof(SecStatus) && std::is_signed_v<OSStatus>);
+static_assert(sec_status::kSuccess == errSecSuccess);
+static_assert(sec_status::kUserCanceled == errSecUserCanceled);
+static_assert(sec_status::kNotAvailable == errSecNotAvailable);
+static_assert(sec_status::kAuthFailed == errSecAuthFailed);
+static_assert(sec_status::kDuplicateItem == errSecDuplicateItem);
+static_assert(sec_status::kItemNotFound == errSecItemNotFound);
+static_assert(sec_status::kInteractionNotAllowed == errSecInteractionNotAllowed);
+static_assert(sec_status::kMissingEntitlement == errSecMissingEntitlement);
 
 namespace {
 // The SecItem calls block until the keychain answers (an unlock prompt can take
@@ -21,27 +38,13 @@ dispatch_queue_t keychainQueue()
     return queue;
 }
 
-// Runs `work` on the keychain queue and `answer` with its result on the main queue,
-// where the event loop and every caller live.
-template <typename Result>
-void offMainThread(Result (^work)(void), void (^answer)(Result))
-{
-    dispatch_async(keychainQueue(), ^{
-      Result result;
-      @autoreleasepool {
-          result = work();
-      }
-      dispatch_async(dispatch_get_main_queue(), ^{ answer(result); });
-    });
-}
-
 // What finds our item: class, service, account, synchronisable or not, which keychain.
-NSMutableDictionary *identityOf(NSString *key)
+NSMutableDictionary *identityOf(const QString &account)
 {
     return [@{
         (__bridge id)kSecClass : (__bridge id)kSecClassGenericPassword,
         (__bridge id)kSecAttrService : kServiceName.toNSString(),
-        (__bridge id)kSecAttrAccount : key,
+        (__bridge id)kSecAttrAccount : account.toNSString(),
         (__bridge id)kSecAttrSynchronizable : @NO,
         (__bridge id)kSecUseDataProtectionKeychain : @YES,
     } mutableCopy];
@@ -49,97 +52,77 @@ NSMutableDictionary *identityOf(NSString *key)
 
 // The identity plus the one protection class: an item with another class is not ours
 // to read.
-NSMutableDictionary *matchingQuery(NSString *key)
+NSMutableDictionary *matchingQuery(const QString &account)
 {
-    NSMutableDictionary *query = identityOf(key);
+    NSMutableDictionary *query = identityOf(account);
     query[(__bridge id)kSecAttrAccessible] = (__bridge id)kSecAttrAccessibleWhenUnlocked;
     return query;
 }
 
-std::optional<Failure> failureOf(OSStatus status, const char *operation, const QString &key)
+SecItemCalls securityCalls()
 {
-    if (status == errSecSuccess)
-        return std::nullopt;
-    QString code = QStringLiteral("other");
-    if (status == errSecInteractionNotAllowed)
-        code = QStringLiteral("locked"); // the item exists but the keychain is locked
-    else if (status == errSecAuthFailed || status == errSecUserCanceled)
-        code = QStringLiteral("access_denied");
-    else if (status == errSecNotAvailable || status == errSecMissingEntitlement)
-        code = QStringLiteral("no_backend");
-    return Failure{code,
-                   QStringLiteral("keychain %1 of \"%2\" failed: OSStatus %3")
-                       .arg(QLatin1String(operation), key)
-                       .arg(int(status))};
+    SecItemCalls calls;
+    calls.add = [](const QString &account, const QByteArray &data) -> SecStatus {
+        NSMutableDictionary *item = matchingQuery(account);
+        item[(__bridge id)kSecValueData] = data.toNSData();
+        return SecItemAdd((__bridge CFDictionaryRef)item, nullptr);
+    };
+    calls.update = [](const QString &account, const QByteArray &data) -> SecStatus {
+        // The update also sets the protection class, so an item that was made with
+        // another class (by an earlier build) takes ours instead of keeping its own.
+        NSDictionary *changes = @{
+            (__bridge id)kSecValueData : data.toNSData(),
+            (__bridge id)kSecAttrAccessible : (__bridge id)kSecAttrAccessibleWhenUnlocked,
+        };
+        return SecItemUpdate((__bridge CFDictionaryRef)identityOf(account), (__bridge CFDictionaryRef)changes);
+    };
+    calls.copyMatching = [](const QString &account, std::optional<QByteArray> &found) -> SecStatus {
+        NSMutableDictionary *query = matchingQuery(account);
+        query[(__bridge id)kSecReturnData] = @YES;
+        query[(__bridge id)kSecMatchLimit] = (__bridge id)kSecMatchLimitOne;
+        CFTypeRef result = nullptr;
+        const OSStatus status = SecItemCopyMatching((__bridge CFDictionaryRef)query, &result);
+        NSData *data = (__bridge_transfer NSData *)result; // ARC releases it
+        if (status == errSecSuccess && data)
+            found = QByteArray::fromNSData(data);
+        return status;
+    };
+    // Every item under the account goes, whatever its protection class: signing out
+    // must not leave a token behind.
+    calls.remove = [](const QString &account) -> SecStatus {
+        return SecItemDelete((__bridge CFDictionaryRef)identityOf(account));
+    };
+    calls.runInBackground = [](std::function<void()> job) {
+        // The block captures `job` by value: it holds a copy of its own, never a
+        // reference into this frame.
+        dispatch_async(keychainQueue(), ^{
+          @autoreleasepool {
+              job();
+          }
+        });
+    };
+    return calls;
 }
 
-struct ReadResult {
-    OSStatus status = errSecSuccess;
-    std::optional<QString> value;
-};
+// Made at the first call, on the Qt thread, where its answers then arrive.
+SecItemKeychain &secItemKeychain()
+{
+    static SecItemKeychain instance(securityCalls());
+    return instance;
+}
 } // namespace
 
-void read(const QString &key, ReadDone done)
-{
-    NSString *account = key.toNSString();
-    offMainThread<ReadResult>(
-        ^{
-          NSMutableDictionary *query = matchingQuery(account);
-          query[(__bridge id)kSecReturnData] = @YES;
-          query[(__bridge id)kSecMatchLimit] = (__bridge id)kSecMatchLimitOne;
-          CFTypeRef found = nullptr;
-          ReadResult result;
-          result.status = SecItemCopyMatching((__bridge CFDictionaryRef)query, &found);
-          NSData *data = (__bridge_transfer NSData *)found; // ARC releases it
-          if (result.status == errSecSuccess && data)
-              result.value = QString::fromUtf8(QByteArray::fromNSData(data));
-          return result;
-        },
-        ^(ReadResult result) {
-          const auto failure = result.status == errSecItemNotFound ? std::nullopt
-                                                                   : failureOf(result.status, "read", key);
-          done(failure ? std::nullopt : result.value, failure);
-        });
-}
+void read(const QString &key, ReadDone done) { secItemKeychain().read(key, std::move(done)); }
 
 void write(const QString &key, const QString &value, Done done)
 {
-    NSString *account = key.toNSString();
-    NSData *data = value.toUtf8().toNSData();
-    offMainThread<OSStatus>(
-        ^{
-          // The update also sets the protection class, so an item that was made with
-          // another class (by an earlier build) takes ours instead of keeping its own.
-          NSDictionary *changes = @{
-              (__bridge id)kSecValueData : data,
-              (__bridge id)kSecAttrAccessible : (__bridge id)kSecAttrAccessibleWhenUnlocked,
-          };
-          OSStatus status = SecItemUpdate((__bridge CFDictionaryRef)identityOf(account),
-                                          (__bridge CFDictionaryRef)changes);
-          if (status == errSecItemNotFound) {
-              NSMutableDictionary *item = matchingQuery(account);
-              item[(__bridge id)kSecValueData] = data;
-              status = SecItemAdd((__bridge CFDictionaryRef)item, nullptr);
-          }
-          return status;
-        },
-        ^(OSStatus status) { done(failureOf(status, "write", key)); });
+    secItemKeychain().write(key, value, std::move(done));
 }
 
-void remove(const QString &key, Done done)
-{
-    NSString *account = key.toNSString();
-    offMainThread<OSStatus>(
-        // Every item under the key goes, whatever its protection class: signing out
-        // must not leave a token behind.
-        ^{ return SecItemDelete((__bridge CFDictionaryRef)identityOf(account)); },
-        ^(OSStatus status) {
-          // Deleting a key that holds nothing is a success.
-          done(status == errSecItemNotFound ? std::nullopt : failureOf(status, "delete", key));
-        });
-}
+void remove(const QString &key, Done done) { secItemKeychain().remove(key, std::move(done)); }
 
-// The Security framework keeps no session to open.
-void openSession(std::function<void()> done) { done(); }
+// The Security framework keeps no session to open; the start asks once instead whether
+// this program may use the keychain at all (an unsigned build may not).
+void openSession(std::function<void()> done) { secItemKeychain().probe(std::move(done)); }
 
 } // namespace ostrevin::keychain
