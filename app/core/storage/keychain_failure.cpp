@@ -27,8 +27,15 @@ QString keychainCauseSentence(KeychainCause cause)
 {
     switch (cause) {
     case KeychainCause::noKeychain:
+#ifdef Q_OS_MACOS
+        // The keychain always runs on a Mac: what is missing there is the signature's
+        // keychain access group (an unsigned or wrongly signed build).
+        return QStringLiteral("Az alkalmazás nem használhatja a Kulcskarikát, mert ez a példánya nincs aláírva a "
+                              "hozzáféréshez szükséges jogosultsággal. Telepítsd az Ostrevin aláírt kiadását.");
+#else
         return QStringLiteral("Nem fut biztonságos tároló (kulcstartó) szolgáltatás, például a GNOME Kulcstartó vagy a "
                               "KWallet. Indítsd el, majd próbáld újra.");
+#endif
     case KeychainCause::locked:
         return QStringLiteral("A kulcstartó zárolva van. Oldd fel, majd próbáld újra.");
     case KeychainCause::waiting:
