@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# What another program of the user could read out of the running program: a keyboard
+# sign-in against the local backend, then the program's whole memory read from outside
+# (/proc/PID/mem, by the program's parent: memory_reader.py). Once home is shown the
+# typed password must be in no readable page, in UTF-8 or UTF-16LE; once the sign-out
+# has reached the sign-in screen again, neither the password nor the token. Each
+# reading follows the event it is about (the focus on home, then on the sign-in form
+# with the token gone from the keychain), never a guessed wait.
+# Usage: memory_e2e.sh BIN_DIR BASE_URL [RUNS]   (BASE_URL: the backend address the
+# program is built with, which must be this machine; RUNS: sign-in rounds, each in a
+# fresh process, 1 unless told)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/../support/loopback_backend.sh"
+port=$(backend_port "$2") || exit 1
+. "$here/e2e_session.sh" "$@"
+bin="$1"
+runs="${3:-1}"
+
+if port_taken "$port"; then
+  fail "port $port, where the program looks for its backend, is taken: stop what listens there (a local backend?)"
+fi
+"$bin/ostrevin_dev_backend" --port "$port" --auto-confirm --users-file "$work/users.json" \
+  >"$work/backend.out" 2>"$work/backend.err" &
+backend_pid=$!
+wait_for 'grep -q listening "$work/backend.out" 2>/dev/null' ||
+  fail "the local backend did not start: $(cat "$work/backend.err")"
+. "$here/../support/atspi_bus.sh"
+start_atspi_bus "$work/atspi.log"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+  XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state"
+mkdir -p "$HOME"
+
+# scan LABEL NAME=SECRET...: reads the program's memory; fails, listing every copy
+# found, when one of the secrets is in it.
+scan() {
+  local label="$1" line found=()
+  shift
+  echo "scan $*" >&"${reader[1]}"
+  while read -r -u "${reader[0]}" line; do
+    case "$line" in
+      hit\ *) found+=("${line#hit }") ;;
+      done\ *) break ;;
+      *) fail "$label: the program's memory could not be read ($line)" ;;
+    esac
+  done
+  if ((${#found[@]})); then
+    printf '  %s\n' "${found[@]}"
+    fail "$label: ${#found[@]} copies of a secret in the program's memory (listed above: secret, encoding, address, mapping, what surrounds it)"
+  fi
+  echo "$label: no copy in ${line#done 0 } MiB of readable memory"
+}
+
+for run in $(seq "$runs"); do
+  # A password of this run only, with a character outside ASCII, so that its UTF-8 and
+  # UTF-16 forms differ from a Latin-1 one.
+  password="Mem-$(od -An -N9 -tx1 /dev/urandom | tr -d ' \n')-é1"
+  email="memoria$run@pelda.hu"
+  curl -fsS -H 'Content-Type: application/json' -o /dev/null "http://127.0.0.1:$port/auth/register" \
+    --data-binary @- <<<"{\"email\":\"$email\",\"full_name\":\"Memória Anna\",\"password\":\"$password\",\"device_type\":{}}"
+
+  coproc reader {
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec /usr/bin/python3 -u "$here/memory_reader.py" \
+      --out "$work/app.out" --err "$work/app.err" -- "$bin/pelmark_frontend"
+  }
+  reader_pid=$reader_PID
+  read -r -u "${reader[0]}" app_pid || fail "the program did not start"
+  wid=
+  wait_for 'wid=$(xdotool search --pid "$app_pid" --name "^Ostrevin$" 2>/dev/null | head -1); [ -n "$wid" ]' ||
+    fail "the window did not appear; the program's last words: $(tail -8 "$work/app.err")"
+  xdotool windowfocus --sync "$wid"
+  focus Email --beside Bejelentkezés
+  type_text "$email"; keys Return
+  focus Jelszó --beside Bejelentkezés
+  type_text "$password"; keys Return
+  # Home holds the focus once the sign-in is answered and stored.
+  focus "Szia, .+"
+  token=$(stored access_token)
+  [ -n "$token" ] || fail "no token in the keychain on the home screen"
+  scan "run $run, home" password="$password"
+
+  keys Tab
+  focus Kijelentkezés
+  keys Return
+  focus Email --beside Bejelentkezés
+  wait_for '[ -z "$(stored access_token)" ]' || fail "sign-out left the token in the keychain"
+  scan "run $run, signed out" password="$password" token="$token"
+
+  exec {reader[1]}>&-
+  wait "$reader_pid" 2>/dev/null || true
+  reader_pid= app_pid=
+done
+echo "PASS: $runs sign-ins; no copy of the password on home, none of the password or the token after sign-out"
