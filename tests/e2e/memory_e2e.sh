@@ -31,24 +31,33 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$w
   XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state"
 mkdir -p "$HOME"
 
-# scan LABEL NAME=SECRET...: reads the program's memory; fails, listing every copy
-# found, when one of the secrets is in it.
-scan() {
-  local label="$1" line found=()
-  shift
+# read_memory NAME=SECRET...: reads the program's memory; leaves the copies found in
+# $found (secret, encoding, address, mapping, what surrounds it) and the megabytes read
+# in $read_mib.
+read_memory() {
+  local line
+  found=()
   echo "scan $*" >&"${reader[1]}"
   while read -r -u "${reader[0]}" line; do
     case "$line" in
       hit\ *) found+=("${line#hit }") ;;
-      done\ *) break ;;
-      *) fail "$label: the program's memory could not be read ($line)" ;;
+      done\ *) read_mib="${line##* }"; return 0 ;;
+      *) fail "the program's memory could not be read ($line)" ;;
     esac
   done
+  fail "the memory reader ended"
+}
+# scan LABEL NAME=SECRET...: fails, listing every copy found, when one of the secrets is
+# in the program's memory.
+scan() {
+  local label="$1"
+  shift
+  read_memory "$@"
   if ((${#found[@]})); then
     printf '  %s\n' "${found[@]}"
     fail "$label: ${#found[@]} copies of a secret in the program's memory (listed above: secret, encoding, address, mapping, what surrounds it)"
   fi
-  echo "$label: no copy in ${line#done 0 } MiB of readable memory"
+  echo "$label: no copy in $read_mib MiB of readable memory"
 }
 
 for run in $(seq "$runs"); do
@@ -72,7 +81,12 @@ for run in $(seq "$runs"); do
   focus Email --beside Bejelentkezés
   type_text "$email"; keys Return
   focus Jelszó --beside Bejelentkezés
-  type_text "$password"; keys Return
+  type_text "$password"
+  # The field holds what was typed, as UTF-16: the reader sees the program's memory (a
+  # clean reading later proves something).
+  wait_for 'read_memory password="$password"; [[ "${found[*]}" == *"password utf-16le "* ]]' ||
+    fail "run $run: the reader did not find the typed password in the field"
+  keys Return
   # Home holds the focus once the sign-in is answered and stored.
   focus "Szia, .+"
   token=$(stored access_token)
