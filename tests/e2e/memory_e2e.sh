@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # What another program of the user could read out of the running program: a keyboard
-# sign-in against the local backend, then the program's whole memory read from outside
-# (/proc/PID/mem, by the program's parent: memory_reader.py). Once home is shown the
-# typed password must be in no readable page, in UTF-8 or UTF-16LE; once the sign-out
-# has reached the sign-in screen again, neither the password nor the token. Each
-# reading follows the event it is about (the focus on home, then on the sign-in form
-# with the token gone from the keychain), never a guessed wait.
+# registration and sign-in against the local backend, then the program's whole memory
+# read from outside (/proc/PID/mem, by the program's parent: memory_reader.py). Once the
+# registration is answered, and once home is shown, the typed password must be in no
+# readable page, in UTF-8 or UTF-16LE; once the sign-out has reached the sign-in screen
+# again, neither the password nor the token. Each reading follows the event it is about
+# (the focus on the next screen, and the token gone from the keychain), never a guessed
+# wait.
 # Usage: memory_e2e.sh BIN_DIR BASE_URL [RUNS]   (BASE_URL: the backend address the
 # program is built with, which must be this machine; RUNS: sign-in rounds, each in a
 # fresh process, 1 unless told)
@@ -61,12 +62,10 @@ scan() {
 }
 
 for run in $(seq "$runs"); do
-  # A password of this run only, with a character outside ASCII, so that its UTF-8 and
-  # UTF-16 forms differ from a Latin-1 one.
-  password="Mem-$(od -An -N9 -tx1 /dev/urandom | tr -d ' \n')-é1"
+  # A password of this run only, found nowhere else. ASCII: xdotool types other
+  # characters by changing the keyboard map, which a program may read late.
+  password="Mem-$(od -An -N9 -tx1 /dev/urandom | tr -d ' \n')-Q1"
   email="memoria$run@pelda.hu"
-  curl -fsS -H 'Content-Type: application/json' -o /dev/null "http://127.0.0.1:$port/auth/register" \
-    --data-binary @- <<<"{\"email\":\"$email\",\"full_name\":\"Memória Anna\",\"password\":\"$password\",\"device_type\":{}}"
 
   coproc reader {
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec /usr/bin/python3 -u "$here/memory_reader.py" \
@@ -78,6 +77,27 @@ for run in $(seq "$runs"); do
   wait_for 'wid=$(xdotool search --pid "$app_pid" --name "^Ostrevin$" 2>/dev/null | head -1); [ -n "$wid" ]' ||
     fail "the window did not appear; the program's last words: $(tail -8 "$work/app.err")"
   xdotool windowfocus --sync "$wid"
+
+  # Registration (the backend confirms the account at once): the sign-in screen's Tab
+  # order reaches "Regisztrálj" after the password, its toggle, the reset link and the
+  # sign-in button.
+  focus Email --beside Bejelentkezés
+  keys Tab Tab Tab Tab Tab
+  focus Regisztrálj
+  keys Return
+  focus "Teljes név"
+  type_text 'Memória Anna'; keys Return
+  focus Email --beside Regisztráció
+  type_text "$email"; keys Return
+  focus Jelszó --beside Regisztráció
+  type_text "$password"; keys Return
+  focus "Jelszó megerősítése"
+  type_text "$password"; keys Return
+  # The verification screen holds the focus once the registration is answered.
+  focus "Tovább a bejelentkezéshez"
+  scan "run $run, registered" password="$password"
+  keys Return
+
   focus Email --beside Bejelentkezés
   type_text "$email"; keys Return
   focus Jelszó --beside Bejelentkezés
@@ -104,4 +124,4 @@ for run in $(seq "$runs"); do
   wait "$reader_pid" 2>/dev/null || true
   reader_pid= app_pid=
 done
-echo "PASS: $runs sign-ins; no copy of the password on home, none of the password or the token after sign-out"
+echo "PASS: $runs registrations and sign-ins; no copy of the password after registering, none on home, none of the password or the token after sign-out"
