@@ -13,7 +13,7 @@
 
 namespace {
 
-template<typename Body>
+template <typename Body>
 void measure(const char *name, long operations, Body body)
 {
     body(); // warm-up: the allocator's caches filled

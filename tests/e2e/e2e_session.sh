@@ -3,6 +3,10 @@
 # (unlocked, its files apart from the program's home: they are its secrets). It leaves
 # $work (a temporary folder removed at exit), $keyring_pid, and the helpers below; the
 # exit trap ends $app_pid, $backend_pid, $keyring_pid, $atspi_pid and $reader_pid.
+# Arguments: BIN_DIR BASE_URL (the backend address the program is built with, which must
+# be this machine); $bin and $port are set from them.
+. "$here/../support/loopback_backend.sh"
+port=$(backend_port "$2") || exit 1
 if [ -z "${OSTREVIN_E2E_OWN_DISPLAY:-}" ]; then
   # An X server of its own. Xvfb picks a free display number itself (-displayfd) and
   # writes it out once it accepts clients: choosing a number beforehand races with the
@@ -35,6 +39,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 # machine are many times slower.
 wait_for() { local deadline=$((SECONDS + ${2:-60})); until eval "$1"; do ((SECONDS < deadline)) || return 1; sleep 0.2; done; }
 
+bin="$1"
+
 # The keyring.
 keyring_home="$work/keyring"
 mkdir -p "$keyring_home/data" "$keyring_home/run" && chmod 700 "$keyring_home/run"
@@ -57,3 +63,34 @@ focus() {
 keys() { xdotool key --delay 80 "$@"; }
 type_text() { xdotool type --delay 30 "$1"; }
 stored() { secret-tool lookup server Ostrevin user "$1" 2>/dev/null || true; }
+# register_with_form NAME EMAIL PASSWORD: from the sign-in screen with the focus on its
+# e-mail field, Tab to "Regisztrálj" (past the password, its toggle, the reset link and
+# the sign-in button), then fill in and send the registration form.
+register_with_form() {
+  focus Email --beside Bejelentkezés
+  keys Tab Tab Tab Tab Tab
+  focus Regisztrálj
+  keys Return
+  focus "Teljes név"
+  type_text "$1"; keys Return
+  focus Email --beside Regisztráció
+  type_text "$2"; keys Return
+  focus Jelszó --beside Regisztráció
+  type_text "$3"; keys Return
+  focus "Jelszó megerősítése"
+  type_text "$3"; keys Return
+}
+# start_local_backend [OPTIONS...]: the local backend on the program's port (output in
+# $work/backend.out, its request lines in $work/backend.err), then the accessibility bus
+# through which the focus is seen. Something else on that port would get the passwords.
+start_local_backend() {
+  if port_taken "$port"; then
+    fail "port $port, where the program looks for its backend, is taken: stop what listens there (a local backend?)"
+  fi
+  "$bin/ostrevin_dev_backend" --port "$port" "$@" >"$work/backend.out" 2>"$work/backend.err" &
+  backend_pid=$!
+  wait_for 'grep -q listening "$work/backend.out" 2>/dev/null' ||
+    fail "the local backend did not start: $(cat "$work/backend.err")"
+  . "$here/../support/atspi_bus.sh"
+  start_atspi_bus "$work/atspi.log"
+}

@@ -12,22 +12,10 @@
 # fresh process, 1 unless told)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-. "$here/../support/loopback_backend.sh"
-port=$(backend_port "$2") || exit 1
 . "$here/e2e_session.sh" "$@"
-bin="$1"
 runs="${3:-1}"
 
-if port_taken "$port"; then
-  fail "port $port, where the program looks for its backend, is taken: stop what listens there (a local backend?)"
-fi
-"$bin/ostrevin_dev_backend" --port "$port" --auto-confirm --users-file "$work/users.json" \
-  >"$work/backend.out" 2>"$work/backend.err" &
-backend_pid=$!
-wait_for 'grep -q listening "$work/backend.out" 2>/dev/null' ||
-  fail "the local backend did not start: $(cat "$work/backend.err")"
-. "$here/../support/atspi_bus.sh"
-start_atspi_bus "$work/atspi.log"
+start_local_backend --auto-confirm --users-file "$work/users.json"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
   XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state"
 mkdir -p "$HOME"
@@ -78,21 +66,8 @@ for run in $(seq "$runs"); do
     fail "the window did not appear; the program's last words: $(tail -8 "$work/app.err")"
   xdotool windowfocus --sync "$wid"
 
-  # Registration (the backend confirms the account at once): the sign-in screen's Tab
-  # order reaches "Regisztrálj" after the password, its toggle, the reset link and the
-  # sign-in button.
-  focus Email --beside Bejelentkezés
-  keys Tab Tab Tab Tab Tab
-  focus Regisztrálj
-  keys Return
-  focus "Teljes név"
-  type_text 'Memória Anna'; keys Return
-  focus Email --beside Regisztráció
-  type_text "$email"; keys Return
-  focus Jelszó --beside Regisztráció
-  type_text "$password"; keys Return
-  focus "Jelszó megerősítése"
-  type_text "$password"; keys Return
+  # Registration; the backend confirms the account at once.
+  register_with_form 'Memória Anna' "$email" "$password"
   # The verification screen holds the focus once the registration is answered.
   focus "Tovább a bejelentkezéshez"
   scan "run $run, registered" password="$password"

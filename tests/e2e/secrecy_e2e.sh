@@ -14,10 +14,7 @@
 # with a keyring of its own, so that stopping the keyring touches no other test)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-. "$here/../support/loopback_backend.sh"
-port=$(backend_port "$2") || exit 1
 . "$here/e2e_session.sh" "$@"
-bin="$1"
 
 password='Titkos-Jelszo-42!'
 wrong_password='Rossz-Jelszo-77?'
@@ -28,18 +25,7 @@ unsaved_token='eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1bnNhdmVkLWFuc3dlciJ9.dW5zYXZlZC1
 secrets=("$password" "$wrong_password")
 pieces=()
 
-# Where the program looks for its backend: something else there would get the passwords.
-if port_taken "$port"; then
-  fail "port $port, where the program looks for its backend, is taken: stop what listens there (a local backend?)"
-fi
-"$bin/ostrevin_dev_backend" --port "$port" >"$work/backend.out" 2>"$work/backend.err" &
-backend_pid=$!
-wait_for 'grep -q listening "$work/backend.out" 2>/dev/null' ||
-  fail "the local backend did not start: $(cat "$work/backend.err")"
-
-# The accessibility bus, through which the script sees where the focus is.
-. "$here/../support/atspi_bus.sh"
-start_atspi_bus "$work/atspi.log"
+start_local_backend
 
 # The program gets a home of its own, so that everything it could write lands there.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
@@ -109,19 +95,7 @@ run_app
 device_id=$(stored device_id)
 [[ "$device_id" =~ ^[0-9a-f]{32}$ ]] || fail "device_id is not 32 lowercase hex digits: '$device_id'"
 
-# Sign-in screen: Tab to "Regisztrálj" (password, its toggle, reset link, sign-in, register).
-focus Email --beside Bejelentkezés
-keys Tab Tab Tab Tab Tab
-focus Regisztrálj
-keys Return
-focus "Teljes név"
-type_text 'Teszt Anna'; keys Return
-focus Email --beside Regisztráció
-type_text "  $email  "; keys Return
-focus Jelszó --beside Regisztráció
-type_text "$password"; keys Return
-focus "Jelszó megerősítése"
-type_text "$password"; keys Return
+register_with_form 'Teszt Anna' "  $email  " "$password"
 wait_for '[ "$(requests POST /auth/register)" = 1 ]' || fail "no registration reached the backend"
 wait_for 'grep -q "/auth/verify?token=" "$work/backend.out"' || fail "the backend printed no confirmation link"
 link=$(grep -o 'http://[^ ]*/auth/verify?token=[^ ]*' "$work/backend.out" | tail -1)
