@@ -8,8 +8,7 @@
 #include <cstring>
 #include <malloc.h>
 
-class TestFreedMemoryWipe : public QObject
-{
+class TestFreedMemoryWipe : public QObject {
     Q_OBJECT
 
 private slots:

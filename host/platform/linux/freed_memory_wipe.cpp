@@ -23,7 +23,8 @@
 
 #ifdef OSTREVIN_ASAN
 
-// NOLINTNEXTLINE(readability-identifier-naming): the sanitizer's hook has this name
+// The sanitizer's hook, under its name.
+// NOLINTNEXTLINE(readability-identifier-naming,bugprone-reserved-identifier,cert-dcl51-cpp)
 extern "C" const char *__asan_default_options()
 {
     // Freed blocks are filled with zeros, whatever their size (ASAN_OPTIONS may still
@@ -36,9 +37,10 @@ extern "C" const char *__asan_default_options()
 #include <malloc.h>
 
 extern "C" {
+// NOLINTBEGIN(readability-identifier-naming,bugprone-reserved-identifier,cert-dcl51-cpp): the C library's names
+
 // glibc's allocator under its own names.
 void *__libc_malloc(size_t size);
-void *__libc_realloc(void *block, size_t size);
 void __libc_free(void *block);
 
 namespace {
@@ -55,8 +57,6 @@ void wipe(void *block)
     explicit_bzero(block, malloc_usable_size(block));
 }
 } // namespace
-
-// NOLINTBEGIN(readability-identifier-naming,bugprone-reserved-identifier,cert-dcl51-cpp): the C library's names
 
 void free(void *block)
 {
