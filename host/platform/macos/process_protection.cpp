@@ -1,7 +1,10 @@
 #include "host/platform/process_protection.h"
 
 #ifdef OSTREVIN_PROCESS_PROTECTION
-#include <cstdio>
+#include "host/log_category.h"
+
+#include <cerrno>
+#include <cstring>
 #include <sys/resource.h>
 #endif
 
@@ -18,7 +21,7 @@ void protectProcessMemory()
 #ifdef OSTREVIN_PROCESS_PROTECTION
     const rlimit none{0, 0};
     if (setrlimit(RLIMIT_CORE, &none) != 0)
-        std::perror("pelmark_frontend: setrlimit(RLIMIT_CORE)");
+        qCWarning(lcHost, "could not set the core file limit to 0: %s", std::strerror(errno));
 #endif
 }
 
