@@ -77,6 +77,8 @@ echo core >"$pattern_file" || fail "the core pattern cannot be set (this part ne
 (cd "$work/cores" && ulimit -c unlimited && exec sleep 600) &
 control=$!
 pids+=("$control")
+# Once it is sleep, not the subshell still setting its limit.
+wait_for '[ "$(cat "/proc/$control/comm" 2>/dev/null)" = sleep ]' 10 || fail "the dumpable process did not start"
 kill -SEGV "$control"
 wait "$control" 2>/dev/null || true
 ls "$work/cores"/core* >/dev/null 2>&1 || fail "a dumpable process left no core file: this check cannot see one"
