@@ -1,5 +1,6 @@
 #include "host/app_delegate.h"
 #include "host/log_category.h"
+#include "host/platform/process_protection.h"
 #include "host/single_instance.h"
 #include "host/unresponsive_notice.h"
 
@@ -32,6 +33,7 @@ QCoro::Task<> launch(ostrevin::AppDelegate &delegate, ostrevin::SingleInstance &
 
 int main(int argc, char *argv[])
 {
+    ostrevin::protectProcessMemory();
     QGuiApplication application(argc, argv);
     ostrevin::AppDelegate delegate(&application);
     ostrevin::SingleInstance instance;

@@ -14,55 +14,7 @@
 # with a keyring of its own, so that stopping the keyring touches no other test)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-. "$here/../support/loopback_backend.sh"
-port=$(backend_port "$2") || exit 1
-if [ -z "${OSTREVIN_E2E_OWN_DISPLAY:-}" ]; then
-  # An X server of its own. Xvfb picks a free display number itself (-displayfd) and
-  # writes it out once it accepts clients: choosing a number beforehand races with the
-  # other tests' X servers that start at the same time. -noreset: by default the server
-  # resets when its last client leaves, and a program starting at that moment may fail
-  # to connect.
-  export OSTREVIN_E2E_OWN_DISPLAY=1
-  display_file=$(mktemp /tmp/ostrevin-e2e-display.XXXXXX)
-  Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 300); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-  done
-  [ -s "$display_file" ] || { echo "FAIL: Xvfb did not start"; kill "$xvfb_pid" 2>/dev/null; exit 1; }
-  status=0
-  DISPLAY=":$(head -n1 "$display_file")" "$0" "$@" || status=$?
-  kill "$xvfb_pid" 2>/dev/null || true
-  rm -f "$display_file"
-  exit "$status"
-fi
-if [ -z "${OSTREVIN_E2E_OWN_SESSION:-}" ]; then
-  export OSTREVIN_E2E_OWN_SESSION=1
-  exec dbus-run-session --config-file="$here/session_bus.conf" -- "$0" "$@"
-fi
-bin="$1"
-work=$(mktemp -d /tmp/ostrevin-e2e.XXXXXX)
-trap 'kill ${app_pid:-} ${backend_pid:-} ${keyring_pid:-} ${atspi_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-# Polls a condition, for up to 60 s unless told otherwise: sanitizer builds on a busy
-# machine are many times slower.
-wait_for() { local deadline=$((SECONDS + ${2:-60})); until eval "$1"; do ((SECONDS < deadline)) || return 1; sleep 0.2; done; }
-
-# The keyring, with its files apart from the program's home (they are its secrets).
-keyring_home="$work/keyring"
-mkdir -p "$keyring_home/data" "$keyring_home/run" && chmod 700 "$keyring_home/run"
-printf 'ostrevin-test' | env -u GNOME_KEYRING_CONTROL -u GNOME_KEYRING_PID HOME="$keyring_home" \
-  XDG_DATA_HOME="$keyring_home/data" XDG_RUNTIME_DIR="$keyring_home/run" \
-  gnome-keyring-daemon --daemonize --unlock --components=secrets >/dev/null 2>&1
-# The process that owns the Secret Service on this bus (and on no other).
-keyring_pid=
-wait_for 'keyring_pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null |
-    awk "/uint32/ {print \$2}"); [ -n "$keyring_pid" ]' || fail "the keyring did not start"
-# Ready once a value can be stored and read back.
-wait_for 'printf probe | secret-tool store --label=probe ostrevin-e2e probe 2>/dev/null &&
-    [ "$(secret-tool lookup ostrevin-e2e probe 2>/dev/null)" = probe ]' || fail "the keyring does not keep a value"
+. "$here/e2e_session.sh" "$@"
 
 password='Titkos-Jelszo-42!'
 wrong_password='Rossz-Jelszo-77?'
@@ -73,18 +25,7 @@ unsaved_token='eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1bnNhdmVkLWFuc3dlciJ9.dW5zYXZlZC1
 secrets=("$password" "$wrong_password")
 pieces=()
 
-# Where the program looks for its backend: something else there would get the passwords.
-if port_taken "$port"; then
-  fail "port $port, where the program looks for its backend, is taken: stop what listens there (a local backend?)"
-fi
-"$bin/ostrevin_dev_backend" --port "$port" >"$work/backend.out" 2>"$work/backend.err" &
-backend_pid=$!
-wait_for 'grep -q listening "$work/backend.out" 2>/dev/null' ||
-  fail "the local backend did not start: $(cat "$work/backend.err")"
-
-# The accessibility bus, through which the script sees where the focus is.
-. "$here/../support/atspi_bus.sh"
-start_atspi_bus "$work/atspi.log"
+start_local_backend
 
 # The program gets a home of its own, so that everything it could write lands there.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
@@ -102,15 +43,7 @@ run_app() {
   wait_for '[ -n "$(stored device_id)" ]' || fail "no device id was stored"
   xdotool windowfocus --sync "$wid"
 }
-# focus NAME [--beside OTHER]: waits until the program's focus is on NAME (wait_focus.py).
-focus() {
-  /usr/bin/python3 "$here/../a11y/wait_focus.py" "$app_pid" "$@" ||
-    fail "the focus did not reach $*; the program's last words: $(tail -8 "$work/app.err")"
-}
-keys() { xdotool key --delay 80 "$@"; }
-type_text() { xdotool type --delay 30 "$1"; }
 requests() { grep -c "^$1 $2 " "$work/backend.err" || true; }
-stored() { secret-tool lookup server Ostrevin user "$1" 2>/dev/null || true; }
 stop_app() { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
 
 # A token counts whole, and with its first 16 characters and the first 16 of its
@@ -162,19 +95,7 @@ run_app
 device_id=$(stored device_id)
 [[ "$device_id" =~ ^[0-9a-f]{32}$ ]] || fail "device_id is not 32 lowercase hex digits: '$device_id'"
 
-# Sign-in screen: Tab to "Regisztrálj" (password, its toggle, reset link, sign-in, register).
-focus Email --beside Bejelentkezés
-keys Tab Tab Tab Tab Tab
-focus Regisztrálj
-keys Return
-focus "Teljes név"
-type_text 'Teszt Anna'; keys Return
-focus Email --beside Regisztráció
-type_text "  $email  "; keys Return
-focus Jelszó --beside Regisztráció
-type_text "$password"; keys Return
-focus "Jelszó megerősítése"
-type_text "$password"; keys Return
+register_with_form 'Teszt Anna' "  $email  " "$password"
 wait_for '[ "$(requests POST /auth/register)" = 1 ]' || fail "no registration reached the backend"
 wait_for 'grep -q "/auth/verify?token=" "$work/backend.out"' || fail "the backend printed no confirmation link"
 link=$(grep -o 'http://[^ ]*/auth/verify?token=[^ ]*' "$work/backend.out" | tail -1)
