@@ -57,6 +57,23 @@ class TstLockedKeychain : public QObject {
         stoppedKeyring = 0;
     }
 
+    // The keychain locks just before `call` reaches it, once; `locked` says it did.
+    static void lockJustBefore(Spy &spy, const QString &call, bool &locked)
+    {
+        spy.before = [call, &locked](const QString &made) {
+            if (made == call && !locked)
+                locked = test::lockLoginCollection().isEmpty();
+        };
+    }
+
+    // Unlocked again, whatever else is left, no token is stored that a start could take
+    // for a sign-in.
+    void noTokenIsStored()
+    {
+        QVERIFY(test::unlockLoginCollection(kPassword).isEmpty());
+        QVERIFY(!keychain.entries().contains("access_token"));
+    }
+
     static void signInAs(test::AppHarness &app)
     {
         app.item("emailField")->setProperty("text", "anna@example.hu");
@@ -243,19 +260,14 @@ private slots:
             QVERIFY(app.waitForLocation("/login"));
             QTRY_VERIFY(app.item("emailField"));
             bool locked = false;
-            spy.before = [&](const QString &call) {
-                if (call == lockedAt && !locked)
-                    locked = test::lockLoginCollection().isEmpty();
-            };
+            lockJustBefore(spy, lockedAt, locked);
             signInAs(app);
             QTRY_VERIFY(app.notices()->text().startsWith("A bejelentkezés nem sikerült. "));
             QVERIFY(locked);
             QCOMPARE(server.requests().size(), 1);
             QCOMPARE(app.location(), QString("/login"));
             QCOMPARE(app.container().read(authControllerProvider)->status, AuthStatus::unauthenticated);
-            // The form said the sign-in failed: no token is stored behind it.
-            QVERIFY(test::unlockLoginCollection(kPassword).isEmpty());
-            QVERIFY(!keychain.entries().contains("access_token"));
+            noTokenIsStored(); // the form said the sign-in failed
         }
         nextStartIsSignedOut();
     }
@@ -272,16 +284,12 @@ private slots:
             QVERIFY(app.waitForLocation("/"));
             QTRY_VERIFY(app.item("logoutButton"));
             bool locked = false;
-            spy.before = [&](const QString &call) {
-                if (call == "delete auth_user" && !locked)
-                    locked = test::lockLoginCollection().isEmpty();
-            };
+            lockJustBefore(spy, "delete auth_user", locked);
             app.click(app.item("logoutButton"));
             QVERIFY(app.waitForLocation("/login"));
             QVERIFY(locked);
             QCOMPARE(app.container().read(authControllerProvider)->status, AuthStatus::unauthenticated);
-            QVERIFY(test::unlockLoginCollection(kPassword).isEmpty());
-            QVERIFY(!keychain.entries().contains("access_token"));
+            noTokenIsStored();
         }
         nextStartIsSignedOut();
     }
