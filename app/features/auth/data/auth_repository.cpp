@@ -105,6 +105,7 @@ std::shared_ptr<const User> registeredUser(const HttpResponse &response, const Q
     QString address = emailMember ? QString::fromStdString(emailMember->get<std::string>()) : email;
     return std::make_shared<const User>(email, std::move(name), std::move(address));
 }
+
 // Whether the store may still hold the token: true unless it says it holds none.
 QCoro::Task<bool> tokenMayBeStored(std::shared_ptr<TokenStorage> storage)
 {
