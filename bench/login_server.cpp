@@ -156,11 +156,13 @@ void LoginServer::run()
                 Exchange exchange{requestLine.value(0), requestLine.value(1), connection.firstByteNs, now, 0};
                 const bool login = exchange.method == "POST" && exchange.path == "/auth/login";
                 const bool refuse = login && m_refuseEvery > 0 && ++m_logins % m_refuseEvery == 0;
+                if (login)
+                    ++m_loginCount;
                 const bool sent = writeAll(fd, answerTo(exchange.method, exchange.path, refuse));
                 exchange.answeredNs = monotonicNs();
                 connection.buffer.remove(0, length);
                 connection.firstByteNs = connection.buffer.isEmpty() ? 0 : now;
-                {
+                if (m_keepExchanges) {
                     const std::lock_guard lock(m_lock);
                     m_exchanges.push_back(exchange);
                 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -33,8 +34,13 @@ public:
     bool listen(quint16 port);
     // Before start().
     void refuseEvery(int n) { m_refuseEvery = n; }
+    // Without the log, exchanges() stays as it is and only loginCount()
+    // counts: a long run then keeps nothing per request.
+    void keepExchanges(bool keep) { m_keepExchanges = keep; }
     void start();
     std::vector<Exchange> exchanges() const;
+    // POST /auth/login requests read so far.
+    std::size_t loginCount() const { return m_loginCount.load(); }
 
     static QByteArray neverExpiringToken();
 
@@ -42,6 +48,8 @@ private:
     void run();
 
     int m_refuseEvery = 0;
+    std::atomic<bool> m_keepExchanges{true}; // set while the server may run
+    std::atomic<std::size_t> m_loginCount{0};
     int m_logins = 0; // on the server's thread
     int m_listenFd = -1;
     int m_wakeFds[2] = {-1, -1};

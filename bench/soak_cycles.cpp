@@ -63,6 +63,7 @@ SoakCycles::SoakCycles(FrameProbe *probe, Screen *screen, LoginServer *server, i
       m_warmUp(std::min(warmUp, cycles))
 {
     m_server->refuseEvery(kRefuseEvery);
+    m_server->keepExchanges(false); // only counted: the log would grow with every cycle
 }
 
 void SoakCycles::nextCycle()
@@ -137,12 +138,7 @@ void SoakCycles::finish()
     QGuiApplication::quit();
 }
 
-std::size_t SoakCycles::loginRequests() const
-{
-    const auto exchanges = m_server->exchanges();
-    return std::size_t(std::count_if(exchanges.begin(), exchanges.end(),
-                                     [](const LoginServer::Exchange &e) { return e.path == "/auth/login"; }));
-}
+std::size_t SoakCycles::loginRequests() const { return m_server->loginCount(); }
 
 void SoakCycles::checkOneRequest()
 {

@@ -2,7 +2,14 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace ostrevin::keychain {
+
+namespace {
+// What a caller of whenSettled waits on once its turn comes: nothing more.
+void answerAtOnce(const OperationQueue::Finish &finish) { finish(Outcome{}); }
+} // namespace
 
 OperationQueue::OperationQueue(std::chrono::milliseconds timeout, QObject *parent) : QObject(parent)
 {
@@ -22,6 +29,23 @@ void OperationQueue::enqueue(QString what, Operation operation, Finish done, Ope
         startNext();
 }
 
+void OperationQueue::whenSettled(Finish done)
+{
+    if (!m_outstanding) {
+        enqueue(QStringLiteral("wait"), answerAtOnce, std::move(done));
+        return;
+    }
+    m_settling.push_back(std::move(done));
+}
+
+// The outstanding job has answered: whoever waits for that goes after its undo.
+void OperationQueue::settled()
+{
+    for (Finish &done : std::exchange(m_settling, {}))
+        m_waiting.push_back(Pending{QStringLiteral("wait"), answerAtOnce, std::move(done), {}});
+    startNext();
+}
+
 void OperationQueue::prepare(const Preparation &preparation)
 {
     m_preparing = true;
@@ -37,8 +61,10 @@ void OperationQueue::prepared()
     if (!m_preparing)
         return;
     m_preparing = false;
-    if (m_outstanding && m_outstanding->run == 0)
+    if (m_outstanding && m_outstanding->run == 0) {
         m_outstanding.reset();
+        settled();
+    }
     if (m_running && !m_runningStarted)
         runCurrent();
 }
@@ -82,11 +108,10 @@ void OperationQueue::finished(quint64 run, Outcome outcome)
         Operation undo = std::move(m_outstanding->undo);
         const QString what = m_outstanding->what;
         m_outstanding.reset();
-        if (!outcome.failure && undo) {
+        if (!outcome.failure && undo)
             m_waiting.push_front(
                 Pending{QStringLiteral("undoing the late ") + what, std::move(undo), [](const Outcome &) {}, {}});
-            startNext();
-        }
+        settled();
         return;
     }
     if (run != m_run || !m_running)

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace ostrevin::keychain {
 
@@ -40,6 +41,12 @@ public:
     // `undo` takes the operation back should it succeed after its time-out.
     void enqueue(QString what, Operation operation, Finish done, Operation undo = {});
 
+    // Answers `done` (with an empty outcome) once the keychain is used again: at once,
+    // in turn, when no timed-out job is outstanding; otherwise after that job's late
+    // answer and the undo it called for. Never refused: it is how a caller learns what
+    // a job reported as failed did in the end.
+    void whenSettled(Finish done);
+
     // Work that every operation needs first (opening the keychain's session), started
     // now, before any operation is asked for. It calls its argument once when it ends,
     // whatever the outcome. Meanwhile an operation counts as started (its time-out runs)
@@ -60,6 +67,7 @@ private:
     void prepared();
     void finished(quint64 run, Outcome outcome);
     void timedOut();
+    void settled();
 
     std::deque<Pending> m_waiting;
     std::optional<Pending> m_running;
@@ -74,6 +82,7 @@ private:
         Operation undo;
     };
     std::optional<Outstanding> m_outstanding;
+    std::vector<Finish> m_settling; // whenSettled callers waiting for m_outstanding to end
     Failure refusal() const;
     QTimer m_timer;
 };

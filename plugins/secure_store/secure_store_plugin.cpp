@@ -32,13 +32,17 @@ keychain::OperationQueue::Operation removal(const QString &key)
 
 void handle(keychain::OperationQueue &queue, const MethodCall &call, const MethodReply &reply)
 {
+    const auto done = [reply](Outcome outcome) { answer(reply, outcome); };
+    if (call.method == QStringLiteral("settled")) {
+        queue.whenSettled(done);
+        return;
+    }
     const QVariantMap args = call.arguments.toMap();
     const QString key = args.value(QStringLiteral("key")).toString();
     if (key.isEmpty()) {
         reply.error(QStringLiteral("bad_arguments"), QStringLiteral("a key is required"));
         return;
     }
-    const auto done = [reply](Outcome outcome) { answer(reply, outcome); };
     const QString quoted = QLatin1Char('"') + key + QLatin1Char('"');
     if (call.method == QStringLiteral("read")) {
         queue.enqueue(

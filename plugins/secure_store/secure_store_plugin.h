@@ -11,7 +11,9 @@ namespace ostrevin {
 // nothing. Failures answer an error naming what failed, never the value: "locked" when
 // an entry may be there but cannot be read, "timeout" when the keychain has not answered
 // in time, and "waiting" for every call made until that late answer arrives; after it
-// the keychain is used again.
+// the keychain is used again. "settled" (no arguments) is never refused: it answers once
+// that late answer has come and what it called for has run (at once, in turn, if none
+// is awaited), so that a caller can learn what a call reported as failed did in the end.
 class SecureStorePlugin {
 public:
     static void registerWith(const PluginRegistrar &registrar);

@@ -108,6 +108,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(answers.list.size(), 1, 5000);
         QCOMPARE(answers.list[0].failure->code, QString("timeout"));
         QCOMPARE(undo.started, 0);
+        // Whoever needs to know what the write did in the end waits for its late answer
+        // and the undo, instead of being refused.
+        std::optional<Outcome> settled;
+        int undoneWhenSettled = -1;
+        queue.whenSettled([&](Outcome outcome) {
+            settled = std::move(outcome);
+            undoneWhenSettled = undo.started;
+        });
+        QVERIFY(!settled);
 
         if (lands)
             silent.finish(Outcome{std::nullopt, std::nullopt});
@@ -120,6 +129,8 @@ private slots:
         QCOMPARE(after.started, 1);
         QVERIFY(!answers.list[1].failure);
         QCOMPARE(answers.list.size(), 2); // the undo answers nobody
+        QVERIFY(settled && !settled->failure);
+        QCOMPARE(undoneWhenSettled, lands ? 1 : 0);
     }
 
     void aLateFailureAlsoEndsTheWait()

@@ -10,6 +10,8 @@ FakePlatform::FakePlatform()
         const QVariantMap args = call.arguments.toMap();
         const QString key = args.value("key").toString();
         storeCalls.append(call.method + ' ' + key);
+        if (call.method == "settled") // nothing here answers late: settled at once
+            return reply.success();
         if (key.isEmpty())
             return reply.error("bad_arguments", "a key is required");
         if (call.method == "read") {

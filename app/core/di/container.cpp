@@ -68,10 +68,15 @@ ProviderContainer::addListener(const ProviderBase &provider,
 {
     const int id = m_nextListenerId++;
     m_entries.at(&provider)->listeners.emplace(id, std::make_shared<decltype(listener)>(std::move(listener)));
-    auto cancel = std::make_shared<std::function<void()>>([this, &provider, id] {
+    auto cancel = std::make_shared<std::function<void()>>();
+    // The container keeps each cancel only until it runs (dispose turns the rest into
+    // no-ops): a screen subscribes each time it is built, so keeping them for the whole
+    // run would grow with every visit. The Subscription that runs it holds it meanwhile.
+    *cancel = [this, &provider, id, self = cancel.get()] {
         if (auto found = m_entries.find(&provider); found != m_entries.end())
             found->second->listeners.erase(id);
-    });
+        std::erase_if(m_cancels, [self](const auto &kept) { return kept.get() == self; });
+    };
     m_cancels.push_back(cancel);
     return cancel;
 }

@@ -47,4 +47,6 @@ QCoro::Task<> SecureStore::remove(QString key) const
     co_await _call(QStringLiteral("delete"), args);
 }
 
+QCoro::Task<> SecureStore::settled() const { co_await _call(QStringLiteral("settled"), {}); }
+
 } // namespace ostrevin

@@ -21,6 +21,9 @@ public:
     QCoro::Task<> write(QString key, QString value) const;
     // Deleting a key that holds nothing succeeds.
     QCoro::Task<> remove(QString key) const;
+    // Completes once the keychain is used again after a call that timed out (whatever
+    // that call did in the end has happened by then); at once, in turn, otherwise.
+    QCoro::Task<> settled() const;
 
 private:
     QCoro::Task<QVariant> _call(QString method, QVariantMap arguments) const;

@@ -1,6 +1,7 @@
 #include "plugins/secure_store/linux/bus_names.h"
 
-#include <QDBusConnection>
+#include "plugins/secure_store/linux/session_bus_call.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -13,7 +14,7 @@ void nameHasOwner(const QString &name, std::function<void(bool)> done)
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     message << name;
-    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message));
+    auto *watcher = new QDBusPendingCallWatcher(sessionBusCall(message));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, done = std::move(done)] {
         watcher->deleteLater();
         const QDBusPendingReply<bool> owned = *watcher;

@@ -1,5 +1,7 @@
 #include "plugins/secure_store/linux/desktop_keychain.h"
 
+#include "plugins/secure_store/linux/session_bus_call.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -95,7 +97,7 @@ void askKwalletd()
     const QDBusMessage message = QDBusMessage::createMethodCall(
         QStringLiteral("org.kde.kwalletd5"), QStringLiteral("/modules/kwalletd5"), QStringLiteral("org.kde.KWallet"),
         QStringLiteral("networkWallet"));
-    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message));
+    auto *watcher = new QDBusPendingCallWatcher(sessionBusCall(message));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher] {
         watcher->deleteLater();
         decide(watcher->isError());
@@ -122,7 +124,12 @@ void decideStore(std::function<void()> done)
         decide(false);
         return;
     case KWalletUse::ifKwalletdAnswers:
-        askKwalletd();
+        // Without a session bus there is no kwalletd5 to ask, and QtKeychain, which
+        // checks the connection first, takes the Secret Service at once.
+        if (!QDBusConnection::sessionBus().isConnected())
+            decide(true);
+        else
+            askKwalletd();
         return;
     }
 }

@@ -2,8 +2,8 @@
 
 #include "plugins/secure_store/keychain_backend.h"
 #include "plugins/secure_store/linux/bus_names.h"
+#include "plugins/secure_store/linux/session_bus_call.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -32,7 +32,7 @@ void findItems(const QString &key, std::function<void(ItemPresence)> done)
         QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
     message << QVariant::fromValue(attributesOf(key));
     // D-Bus's own time-out (25 s) ends a call that never gets an answer.
-    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message));
+    auto *watcher = new QDBusPendingCallWatcher(sessionBusCall(message));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, done = std::move(done)] {
         watcher->deleteLater();
         const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> reply = *watcher;

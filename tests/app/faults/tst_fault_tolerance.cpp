@@ -193,11 +193,10 @@ private slots:
         QVERIFY(!app.item("keychainWaitText"));
     }
 
-    void aKeychainRefusingTheRecordKeepsTheTokenAndStaysSignedOut()
+    void aKeychainRefusingTheRecordStoresNoTokenAndStaysSignedOut()
     {
         test::LoopbackServer server;
         server.enqueue(ScriptedReply::json(200, "{\"access_token\":\"" + kToken.toUtf8() + "\"}"));
-        QMap<QString, QString> kept;
         {
             test::AppHarness app(test::AppHarness::backendAt(server.origin()));
             app.platform.failWriteKeys.insert("auth_user");
@@ -205,20 +204,21 @@ private slots:
             QVERIFY(app.waitForLocation("/login"));
             signIn(app);
             QVERIFY(settledIdle(app));
-            // A keychain failure: its own notice, the status did not change, the token stays.
+            // A keychain failure: its own notice, the status did not change, and the token,
+            // which goes after the record, was never stored.
             QCOMPARE(app.notices()->text(),
                      QString("A bejelentkezés nem sikerült. A kulcstartó zárolva van. Oldd fel, majd próbáld újra."));
             QCOMPARE(app.location(), QString("/login"));
-            QCOMPARE(app.platform.store.value("access_token"), kToken);
-            QVERIFY(!app.platform.store.contains("auth_user"));
-            kept = app.platform.store;
+            QCOMPARE(app.platform.store.keys(), QStringList{"device_id"});
+            QCOMPARE(app.platform.storeCalls.filter("write ").last(), QString("write auth_user"));
         }
-        // Next start: a valid token without a record restores nobody and keeps the token.
+        // A store that an earlier version left with a valid token and no record: the next
+        // start restores nobody and clears the token.
         test::AppHarness again;
-        again.platform.store = kept;
+        again.platform.store = {{"device_id", kDeviceId}, {"access_token", kToken}};
         QVERIFY(again.start());
         QVERIFY(again.waitForLocation("/login"));
-        QCOMPARE(again.platform.store.value("access_token"), kToken);
+        QCOMPARE(again.platform.store.keys(), QStringList{"device_id"});
     }
 
     // A keychain that answers the token read with an error (access denied, as KWallet

@@ -1,6 +1,7 @@
 #include "app/features/auth/application/auth_controller.h"
 
 #include "app/core/errors/error_reporting.h"
+#include "app/core/storage/keychain_failure.h"
 #include "app/features/auth/data/auth_repository.h"
 
 #include <QPointer>
@@ -55,8 +56,33 @@ QCoro::Task<> AuthController::logout()
 {
     const QPointer<AuthController> self(this);
     const auto repo = repository();
-    co_await repo->logout();
+    std::exception_ptr failure;
+    try {
+        co_await repo->logout();
+    } catch (const std::exception &e) {
+        failure = std::current_exception();
+        if (keychainCause(e) == KeychainCause::waiting && self)
+            runDetached(self->_followLateLogout());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     if (self)
+        self->setState(AuthState::unauthenticatedState());
+}
+
+QCoro::Task<> AuthController::_followLateLogout()
+{
+    const QPointer<AuthController> self(this);
+    const auto repo = repository();
+    bool signedOut = false;
+    try {
+        signedOut = co_await repo->lateLogoutTookEffect();
+    } catch (...) {
+        // the keychain failed again: the screen's failure notice stands
+    }
+    if (signedOut && self && self->state()->status == AuthStatus::authenticated)
         self->setState(AuthState::unauthenticatedState());
 }
 

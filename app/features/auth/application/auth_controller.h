@@ -28,6 +28,8 @@ public:
     QCoro::Task<> login(QString email, QString password);
     // Registration changes no state; the screen moves on to the verification notice.
     QCoro::Task<> register_(QString email, QString fullName, QString password);
+    // A sign-out that the keychain did not answer in time may take effect later: the
+    // state follows it then, so the screen never stays signed in without a token.
     QCoro::Task<> logout();
 
 private:
@@ -35,6 +37,7 @@ private:
     // restore also ends in unauthenticated (so the user can sign in again), goes to
     // the default error reporting and leaves the store as it is.
     QCoro::Task<> _loadSession();
+    QCoro::Task<> _followLateLogout();
     // Read from the container at each use, without subscribing.
     std::shared_ptr<AuthRepository> repository() const;
 };

@@ -105,6 +105,17 @@ std::shared_ptr<const User> registeredUser(const HttpResponse &response, const Q
     QString address = emailMember ? QString::fromStdString(emailMember->get<std::string>()) : email;
     return std::make_shared<const User>(email, std::move(name), std::move(address));
 }
+
+// Whether the store may still hold the token: true unless it says it holds none.
+QCoro::Task<bool> tokenMayBeStored(std::shared_ptr<TokenStorage> storage)
+{
+    try {
+        const std::optional<QString> token = co_await storage->readAccessToken();
+        co_return token.has_value();
+    } catch (...) {
+        co_return true;
+    }
+}
 } // namespace
 
 AuthRepository::AuthRepository(std::shared_ptr<ApiClient> client, std::shared_ptr<TokenStorage> storage, Clock clock)
@@ -147,9 +158,25 @@ QCoro::Task<QString> AuthRepository::_fetchToken(QString email, QString password
 QCoro::Task<> AuthRepository::_persist(QString token, std::shared_ptr<const User> user)
 {
     const auto storage = m_storage;
-    co_await storage->saveAccessToken(token);
+    // The token is what makes a stored sign-in, so it is written last: a sign-in that
+    // fails half-way never leaves a token behind a form that said it failed.
     Json record = user->toJson();
     co_await storage->saveUser(std::move(record));
+    std::exception_ptr failure;
+    try {
+        co_await storage->saveAccessToken(token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // A record without a token is no sign-in. It goes now if the keychain lets it;
+    // otherwise the restore at the next start removes it. The caller hears of the token.
+    try {
+        co_await storage->clear();
+    } catch (...) {
+    }
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<std::shared_ptr<const User>> AuthRepository::register_(QString email, QString fullName, QString password)
@@ -189,9 +216,10 @@ QCoro::Task<std::shared_ptr<const User>> AuthRepository::currentUser()
     const std::optional<QString> token = co_await storage->readAccessToken();
     if (token && !_isExpired(*token)) {
         const std::optional<Json> record = co_await storage->readUser();
-        if (!record)
-            co_return std::shared_ptr<const User>(); // the token stays: only a missing or expired one clears
-        co_return User::fromJson(*record);
+        if (record)
+            co_return User::fromJson(*record);
+        // A token without its record is a sign-in that never finished storing: no
+        // sign-in, cleared like an expired one.
     }
     co_await storage->clear();
     co_return std::shared_ptr<const User>();
@@ -200,7 +228,33 @@ QCoro::Task<std::shared_ptr<const User>> AuthRepository::currentUser()
 QCoro::Task<> AuthRepository::logout()
 {
     const auto storage = m_storage;
-    co_await storage->clear();
+    std::exception_ptr failure;
+    try {
+        co_await storage->clear();
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The token goes first, and without it nobody is signed in: once it is gone the
+    // sign-out has taken effect, whatever became of the record (the restore removes a
+    // record without a token at the next start). Only the store can tell.
+    if (!co_await tokenMayBeStored(storage))
+        co_return;
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<bool> AuthRepository::lateLogoutTookEffect()
+{
+    const auto storage = m_storage;
+    co_await storage->secureStore()->settled();
+    if (co_await tokenMayBeStored(storage))
+        co_return false;
+    try {
+        co_await storage->clear();
+    } catch (...) {
+        // the restore removes a record without a token at the next start
+    }
+    co_return true;
 }
 
 bool AuthRepository::_isExpired(const QString &token) const { return isTokenExpired(token, m_clock()); }

@@ -31,7 +31,8 @@ public:
 
     AuthRepository(std::shared_ptr<ApiClient> client, std::shared_ptr<TokenStorage> storage, Clock clock = {});
 
-    // Signs in and stores the token with a record built from the e-mail alone.
+    // Signs in and stores the token with a record built from the e-mail alone. A
+    // failed sign-in leaves no token stored.
     QCoro::Task<std::shared_ptr<const User>> login(QString email, QString password);
     // Creates an account; stores nothing.
     QCoro::Task<std::shared_ptr<const User>> register_(QString email, QString fullName, QString password);
@@ -39,10 +40,15 @@ public:
     // Asks for the confirmation e-mail of a new account again, without the access token.
     QCoro::Task<> resendVerification(QString email);
     // The stored user while the stored token has not expired; null otherwise. Clears
-    // the store when there is no token or an expired one.
+    // the store when there is no token, an expired one, or a token without its record.
     QCoro::Task<std::shared_ptr<const User>> currentUser();
-    // Clears the stored token and record; the backend is not told.
+    // Clears the stored token and record; the backend is not told. Fails only while the
+    // token may still be stored: once it is gone, a record left behind does not count.
     QCoro::Task<> logout();
+    // After a sign-out that failed because the keychain did not answer in time: waits
+    // until it answers, then whether the sign-out took effect after all (the token is
+    // gone); if so, the record goes too.
+    QCoro::Task<bool> lateLogoutTookEffect();
 
     const std::shared_ptr<ApiClient> &client() const { return m_client; }
     const std::shared_ptr<TokenStorage> &storage() const { return m_storage; }

@@ -65,9 +65,13 @@ QCoro::Task<> HomeScreenState::_logout()
         co_await controller->logout();
     } catch (const std::exception &e) {
         failure = std::current_exception();
-        // The state did not change: the home screen stays, and so does the stored token.
+        // The state did not change: the home screen stays, and so does the stored token;
+        // unless the keychain has not answered, when the sign-out may still take effect
+        // (and the controller follows it then).
         if (const auto cause = keychainCause(e); cause && self && notices)
-            notices->show(QStringLiteral("A kijelentkezés nem sikerült, továbbra is be vagy jelentkezve. ")
+            notices->show((*cause == KeychainCause::waiting
+                               ? QStringLiteral("A kijelentkezés még nem fejeződött be. ")
+                               : QStringLiteral("A kijelentkezés nem sikerült, továbbra is be vagy jelentkezve. "))
                           + keychainCauseSentence(*cause));
     } catch (...) {
         failure = std::current_exception();

@@ -167,10 +167,15 @@ private slots:
     void storeFailuresPassUnchanged()
     {
         Rig rig;
-        rig.platform.failWriteKeys.insert("auth_user");
-        rig.server.enqueue(ScriptedReply::json(200, R"({"access_token":"t.o.k"})"));
-        test::failureOf<NativeServiceError>(rig.repository->login(kEmail, kPassword));
-        QCOMPARE(rig.platform.store.value("access_token"), QString("t.o.k")); // the token stays
+        // A sign-in that fails to store either entry leaves no sign-in stored: the record
+        // goes first, and is removed again when the token cannot follow it.
+        for (const QString key : {"auth_user", "access_token"}) {
+            rig.platform.failWriteKeys = {key};
+            rig.server.enqueue(ScriptedReply::json(200, R"({"access_token":"t.o.k"})"));
+            test::failureOf<NativeServiceError>(rig.repository->login(kEmail, kPassword));
+            QCOMPARE(rig.platform.store.keys(), QStringList{"device_id"});
+        }
+        rig.platform.failWriteKeys.clear();
 
         // Reading the device identifier fails before anything is sent.
         rig.platform.failReadKeys.insert("device_id");
@@ -320,7 +325,7 @@ private slots:
                                      << "absent" << onlyDevice;
         QTest::newRow("record without token") << "-" << kRecord << "absent" << onlyDevice;
         QTest::newRow("token without record") << valid << "-"
-                                              << "absent" << QStringList{"access_token", "device_id"};
+                                              << "absent" << onlyDevice;
         QTest::newRow("valid token and record") << valid << named << "anna@example.hu" << all;
         QTest::newRow("token of two pieces") << "a.b" << named << "anna@example.hu" << all;
         QTest::newRow("expired token") << expired << named << "absent" << onlyDevice;
@@ -368,9 +373,18 @@ private slots:
         QCOMPARE(rig.platform.store.keys(), QStringList{"device_id"});
         QVERIFY(rig.server.requests().isEmpty());
 
+        // The token cannot be deleted: still signed in.
         rig.platform.store.insert("access_token", "t.o.k");
-        rig.platform.failDeleteKeys.insert("access_token");
+        rig.platform.store.insert("auth_user", kRecord);
+        rig.platform.failDeleteKeys = {"access_token"};
         test::failureOf<NativeServiceError>(rig.repository->logout());
+        QCOMPARE(rig.platform.store.keys(), (QStringList{"access_token", "auth_user", "device_id"}));
+
+        // The token went and the record stayed: signed out all the same.
+        rig.platform.failDeleteKeys = {"auth_user"};
+        test::await(rig.repository->logout());
+        QCOMPARE(rig.platform.store.keys(), (QStringList{"auth_user", "device_id"}));
+        QVERIFY(rig.server.requests().isEmpty());
     }
 
     void anOperationOutlivesItsRepository()

@@ -28,12 +28,12 @@ private slots:
     void init()
     {
         server = std::make_unique<test::LoopbackServer>();
-        // A stored token without a user record: signed out, but the token stays, so a
-        // request that carried it would show.
+        // Signed out, but a token is stored (put there after the restore, which would
+        // clear a token without its record), so a request that carried it would show.
         app = std::make_unique<test::AppHarness>(test::AppHarness::backendAt(server->origin(), 60000));
-        app->platform.store.insert("access_token", "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln");
         QVERIFY(app->start());
         QVERIFY(app->waitForLocation("/login"));
+        app->platform.store.insert("access_token", "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln");
     }
 
     void cleanup()
