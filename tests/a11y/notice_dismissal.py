@@ -9,7 +9,8 @@ the focus; all with real input (xdotool), read through AT-SPI.
    shown well past its display time (three times it, as the pointer stays), and Escape
    then removes it at once (it was held, so nothing else could), the focused control
    the same before and after.
-3. The close button, named for screen readers, removes the next one when clicked."""
+3. The close button, named for screen readers and not in the tab chain, removes the
+   next one when clicked."""
 
 import subprocess
 import sys
@@ -98,8 +99,18 @@ try:
     if node is not None:
         close = poll("the close button", lambda: app.named("Értesítés bezárása", pyatspi.ROLE_PUSH_BUTTON))
         check(close is not None, "the notice has a close button named for screen readers")
-        check(close is not None and not close.getState().contains(pyatspi.STATE_FOCUSABLE),
-              "the close button is not in the keyboard's tab chain")
+        # Held (so that it stays), Tab goes round the whole form: never to the button.
+        mouse("mousemove", str(rest_x), str(rest_y))
+        check(app.hold_notice(), "a pointer moved onto the notice holds it")
+        reached = [app.focused_name()]
+        for _ in range(10):
+            key("Tab")
+            poll("the focus to move", lambda: app.focused_name() not in (None, reached[-1]), timeout=10)
+            reached.append(app.focused_name())
+            if reached[-1] == reached[0]:
+                break
+        check(reached[-1] == reached[0] and "Értesítés bezárása" not in reached,
+              "Tab goes round the form without reaching the close button (%s)" % " > ".join(map(str, reached)))
         if close is not None:
             before = focused()
             at = close.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

@@ -123,6 +123,7 @@ Rectangle {
         padding: 0
         focusPolicy: Qt.NoFocus
         Accessible.name: "Értesítés bezárása"
+        Accessible.focusable: false
         Material.foreground: Theme.inverseOnSurface
         Material.theme: Material.Dark // a light ripple on the bar's dark surface
         onClicked: bar.host.hide()
