@@ -106,8 +106,9 @@ int main(int argc, char **argv)
             pending.remove(0, end + 1);
             if (line == QLatin1String("notice")) {
                 const NoticeHost *notices = app.notices();
-                QTextStream(stdout) << (notices->visible() ? (notices->held() ? "notice shown held" : "notice shown free")
-                                                           : "notice gone")
+                QTextStream(stdout) << (notices->visible()
+                                            ? (notices->held() ? "notice shown held" : "notice shown free")
+                                            : "notice gone")
                                     << Qt::endl;
                 continue;
             }

@@ -92,12 +92,12 @@ Rectangle {
     // A notice taller than its room is read from the keyboard a page at a time; each
     // page gives it its whole time again.
     Shortcut {
-        sequences: [StandardKey.MoveToNextPage]
+        sequence: "PgDown"
         enabled: bar.visible && scroller.interactive
         onActivated: bar.scrollBy(1)
     }
     Shortcut {
-        sequences: [StandardKey.MoveToPreviousPage]
+        sequence: "PgUp"
         enabled: bar.visible && scroller.interactive
         onActivated: bar.scrollBy(-1)
     }
