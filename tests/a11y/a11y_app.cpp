@@ -8,7 +8,9 @@
 // first sign-ins are refused in turn with a 422 whose detail list has N, M, ... lines
 // ("A(z) 1. mező hibás.", ...). Then each line on stdin "set LABEL<tab>TEXT" sets the
 // text of the field captioned LABEL from code (TEXT may be empty), as a screen does when
-// it fills or clears a field, and answers "set".
+// it fills or clears a field, and answers "set"; a line "notice" is answered with the
+// notice's state: "notice shown held", "notice shown free" or "notice gone".
+#include "app/core/notices/notice_host.h"
 #include "app/core/router/app_router.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/loopback_server.h"
@@ -102,6 +104,14 @@ int main(int argc, char **argv)
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             const QString line = QString::fromUtf8(pending.left(end));
             pending.remove(0, end + 1);
+            if (line == QLatin1String("notice")) {
+                const NoticeHost *notices = app.notices();
+                QTextStream(stdout) << (notices->visible()
+                                            ? (notices->held() ? "notice shown held" : "notice shown free")
+                                            : "notice gone")
+                                    << Qt::endl;
+                continue;
+            }
             const QStringList words = line.section(QLatin1Char(' '), 1).split(QLatin1Char('\t'));
             QQuickItem *field = line.startsWith(QLatin1String("set ")) && words.size() == 2
                 ? fieldCaptioned(app.window()->contentItem(), words[0])

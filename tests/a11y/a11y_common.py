@@ -121,6 +121,27 @@ class App:
         ready = select.select([self.process.stdout], [], [], 60)[0]
         return bool(ready) and self.process.stdout.readline().strip() == "set"
 
+    def notice_state(self):
+        """The notice's state as the program holds it (a11y_app only): "shown held",
+        "shown free" or "gone"."""
+        self.process.stdin.write("notice\n")
+        self.process.stdin.flush()
+        ready = select.select([self.process.stdout], [], [], 60)[0]
+        line = self.process.stdout.readline().strip() if ready else ""
+        return line[len("notice "):] if line.startswith("notice ") else None
+
+    def hold_notice(self, timeout=30):
+        """Moves the pointer, which must be over the notice's place, a few pixels to
+        and fro until the program says the notice is held (a move made before the
+        notice is drawn does not count); whether it did."""
+        step = [3]
+
+        def moved_and_held():
+            step[0] = -step[0]
+            subprocess.run(["xdotool", "mousemove_relative", "--", str(step[0]), "0"], check=True)
+            return self.notice_state() == "shown held"
+        return poll("the notice held", moved_and_held, timeout=timeout, interval=0.3) is True
+
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()

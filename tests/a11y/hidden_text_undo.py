@@ -2,8 +2,8 @@
 presses in each password field of sign-in and registration: a password typed while
 hidden, selected and deleted, stays gone after Ctrl+Z, and after Ctrl+Shift+Z or Ctrl+Y
 following two Ctrl+Z; and again after the visibility toggle shows the field and Ctrl+Z
-is pressed there. The
-e-mail field, never hidden, still gets its text back from Ctrl+Z.
+is pressed there; and after a password typed while hidden is shown and only then
+cleared. The e-mail field, never hidden, still gets its text back from Ctrl+Z.
 
 A key press that changes nothing leaves nothing to wait for, so after the undo keys a
 marker character is typed: keys reach the field in order, and once the marker is in,
@@ -77,18 +77,44 @@ def hidden_field_forgets(app, location, name):
     # Typed and cleared while hidden, then shown by the toggle beside it; the focus
     # goes back into the field, where Ctrl+Z is pressed.
     type_and_clear(text, where)
-    key("Tab")
-    check(poll(where + " toggle", lambda: pump() or app.focused_name() == name + " megjelenítése") is True,
-          "%s: Tab reaches the field's toggle" % where)
-    key("space")
-    check(poll(where + " shown", lambda: field.getRole() != pyatspi.ROLE_PASSWORD_TEXT, timeout=20) is True,
-          "%s: the toggle shows the field" % where)
-    key("shift+Tab")
-    check(poll(where + " focus back", lambda: pump() or app.focused_name() == name) is True,
-          "%s: Shift+Tab goes back into the field" % where)
+    toggle(app, field, name, show=True)
     length = keys_then_marker(text, ("ctrl+z",))
     check(length == 1 and text.getText(0, -1) == "x",
           "%s: shown, Ctrl+Z brings nothing back (%s characters with the marker)" % (where, length))
+
+    # Typed while hidden, shown, and only then cleared: the clearing, done while shown,
+    # must not be undone either; each round from a fresh typing.
+    for keys in UNDO_ROUNDS:
+        key("ctrl+a", "BackSpace")
+        check(poll(where + " emptied", lambda: text.characterCount == 0, timeout=20) is True,
+              "%s: emptied again" % where)
+        toggle(app, field, name, show=False)
+        type_text(PASSWORD)
+        check(poll(where + " typed", lambda: text.characterCount == len(PASSWORD), timeout=20) is True,
+              "%s: holds as many characters as were typed while hidden" % where)
+        toggle(app, field, name, show=True)
+        key("ctrl+a", "BackSpace")
+        check(poll(where + " cleared", lambda: text.characterCount == 0, timeout=20) is True,
+              "%s: cleared while shown" % where)
+        length = keys_then_marker(text, keys)
+        check(length == 1, "%s: typed hidden, cleared shown, %s bring nothing back (%s characters with the marker)"
+              % (where, " ".join(keys), length))
+
+
+def toggle(app, field, name, show):
+    """Presses the field's visibility toggle from the field (Tab, Space) and goes back
+    into the field (Shift+Tab)."""
+    where = "%r" % name
+    label = name + (" megjelenítése" if show else " elrejtése")
+    key("Tab")
+    check(poll(where + " toggle", lambda: pump() or app.focused_name() == label) is True,
+          "%s: Tab reaches the toggle %r" % (where, label))
+    key("space")
+    check(poll(where + " toggled", lambda: (field.getRole() == pyatspi.ROLE_PASSWORD_TEXT) != show, timeout=20) is True,
+          "%s: the toggle %s the field" % (where, "shows" if show else "hides"))
+    key("shift+Tab")
+    check(poll(where + " focus back", lambda: pump() or app.focused_name() == name) is True,
+          "%s: Shift+Tab goes back into the field" % where)
 
 
 binary = sys.argv[1]

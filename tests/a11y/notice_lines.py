@@ -1,7 +1,7 @@
 """A notice shows every line of the backend's list of problems and a screen reader gets
 all of it: sign-ins refused with one, three and six problems give notices whose
-accessible name holds every line and which grow taller with each. The pointer rests on
-the notice's place, which keeps each one up however slowly the tree is read."""
+accessible name holds every line and which grow taller with each. The pointer moves on
+each notice once it shows, which keeps it up however slowly the tree is read."""
 
 import subprocess
 import sys
@@ -36,6 +36,9 @@ try:
         check(poll("the password field focused", lambda: app.focused_name() == "Jelszó") is True,
               "the focus is back in the password field")
         key("Return")
+        check(poll("the notice of %d line(s) shown" % lines, lambda: app.notice_state() == "shown free") is not None,
+              "the notice of %d line(s) shows" % lines)
+        check(app.hold_notice(), "the pointer moved on the notice holds it")
         node = poll("the notice of %d line(s)" % lines, lambda: notice(expected))
         check(node is not None, "the notice of %d line(s) reaches AT-SPI with every line in its name" % lines)
         if node is None:

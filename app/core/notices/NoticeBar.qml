@@ -6,10 +6,13 @@ import Ostrevin
 // The window's transient notice, at the bottom, in the theme's snackbar colours (the
 // scheme's inverse surface pair) and body text. Every text is shown as plain text: it
 // may come from the backend. Every line shows (a backend's list of problems, one a
-// line); a text taller than two fifths of the window scrolls inside the bar, which
-// stays while the pointer is over it. Each new notice, the same text too, is drawn anew
-// (it fades in again, from its first line) and screen readers read all of it: the bar
-// is a notification that appears, which Qt's AT-SPI bridge forwards.
+// line); a text taller than two fifths of the window scrolls inside the bar (with the
+// wheel, or Page Up / Page Down while it shows). It stays while a pointer that moved
+// onto it after it appeared is over it, never for one that was resting where it
+// appeared. Its close button, or Escape, removes it at once; neither takes the keyboard
+// focus from the form. Each new notice, the same text too, is drawn anew (it fades in
+// again, from its first line) and screen readers read all of it: the bar is a
+// notification that appears, which Qt's AT-SPI bridge forwards.
 Rectangle {
     id: bar
     objectName: "noticeBar"
@@ -45,6 +48,7 @@ Rectangle {
         if (!host || !host.visible)
             return
         scroller.contentY = 0
+        pointer.forget()
         visible = true
         fadeIn.restart()
     }
@@ -68,23 +72,76 @@ Rectangle {
     }
 
     // Reading a long notice with the pointer on it (scrolling it, say) keeps it.
-    readonly property bool held: hover.hovered && visible
+    readonly property bool held: pointer.arrived && visible
     onHeldChanged: {
         if (host)
             host.setHeld(held)
     }
-    HoverHandler {
-        id: hover
+    PointerArrival {
+        id: pointer
+        item: bar
+    }
+
+    // Escape means nothing else on the screens; while no notice shows it is left alone.
+    Shortcut {
+        sequence: "Escape"
+        enabled: bar.visible
+        onActivated: bar.host.hide()
+    }
+
+    // A notice taller than its room is read from the keyboard a page at a time; each
+    // page gives it its whole time again.
+    Shortcut {
+        sequence: "PgDown"
+        enabled: bar.visible && scroller.interactive
+        onActivated: bar.scrollBy(1)
+    }
+    Shortcut {
+        sequence: "PgUp"
+        enabled: bar.visible && scroller.interactive
+        onActivated: bar.scrollBy(-1)
+    }
+
+    function scrollBy(pages) {
+        const step = Math.max(label.lineHeightPx, scroller.height - label.lineHeightPx)
+        scroller.contentY = Math.max(0, Math.min(scroller.contentHeight - scroller.height,
+                                                 scroller.contentY + pages * step))
+        host.keep()
+    }
+
+    // For the pointer only: the keyboard has Escape, and a button in the tab chain
+    // would take the focus from the form when the notice goes.
+    ToolButton {
+        id: close
+        objectName: "noticeClose"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.rightMargin: 4
+        anchors.topMargin: bar.padding + (Math.min(label.lineHeightPx, scroller.height) - height) / 2
+        width: 36
+        height: 36
+        padding: 0
+        focusPolicy: Qt.NoFocus
+        Accessible.name: "Értesítés bezárása"
+        Accessible.focusable: false
+        Material.foreground: Theme.inverseOnSurface
+        Material.theme: Material.Dark // a light ripple on the bar's dark surface
+        onClicked: bar.host.hide()
+        contentItem: MaterialIcon {
+            name: "close"
+            size: 20
+            color: Theme.inverseOnSurface
+        }
     }
 
     Flickable {
         id: scroller
         objectName: "noticeScroller"
         anchors.left: parent.left
-        anchors.right: parent.right
         anchors.top: parent.top
         anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.right: close.left
+        anchors.rightMargin: 4
         anchors.topMargin: bar.padding
         height: Math.min(label.implicitHeight, bar.maxTextHeight)
         contentWidth: width

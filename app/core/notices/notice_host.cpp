@@ -39,10 +39,19 @@ void NoticeHost::hide()
 
 void NoticeHost::setHeld(bool held)
 {
+    if (m_held == held)
+        return;
     m_held = held;
     if (held)
         m_timer.stop();
     else if (m_visible)
+        m_timer.start();
+    emit heldChanged();
+}
+
+void NoticeHost::keep()
+{
+    if (m_visible && !m_held)
         m_timer.start();
 }
 

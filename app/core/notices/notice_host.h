@@ -15,6 +15,7 @@ class NoticeHost : public QObject {
     QML_UNCREATABLE("owned by the provider scope")
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool visible READ visible NOTIFY changed)
+    Q_PROPERTY(bool held READ held NOTIFY heldChanged)
 public:
     static constexpr int kDisplayMs = 4000;
     // Reading pace for a longer text, and the most a notice stays by itself.
@@ -25,12 +26,16 @@ public:
 
     QString text() const { return m_text; }
     bool visible() const { return m_visible; }
+    bool held() const { return m_held; }
 
     void show(const QString &text);
     Q_INVOKABLE void hide();
-    // While held (the pointer rests on the notice) it does not go by itself; released,
-    // it stays its whole display time again.
+    // While held (the pointer was moved onto the notice) it does not go by itself;
+    // released, it stays its whole display time again.
     Q_INVOKABLE void setHeld(bool held);
+    // The notice is being read (scrolled from the keyboard): it stays its whole display
+    // time again from now.
+    Q_INVOKABLE void keep();
 
     static int displayMsFor(const QString &text);
 
@@ -39,6 +44,7 @@ signals:
     // A notice was shown, also when its text equals the one showing: the view draws and
     // announces it again.
     void shown();
+    void heldChanged();
 
 private:
     QString m_text;

@@ -25,18 +25,27 @@ void HiddenTextUndo::setInput(QQuickItem *input)
     if (auto *textInput = textInputOf(input)) {
         // Both are emitted after the edit is in the history: it is dropped before any
         // further key press can reach the input.
-        m_textChanged = connect(textInput, &QQuickTextInput::textChanged, this, &HiddenTextUndo::forgetIfHidden);
+        m_textChanged = connect(textInput, &QQuickTextInput::textChanged, this, &HiddenTextUndo::textChanged);
         m_echoModeChanged = connect(textInput, &QQuickTextInput::echoModeChanged, this, &HiddenTextUndo::forget);
-        forgetIfHidden();
     }
+    m_holdsHiddenText = false;
+    textChanged();
     emit inputChanged();
 }
 
-void HiddenTextUndo::forgetIfHidden()
+void HiddenTextUndo::textChanged()
 {
     const auto *textInput = textInputOf(m_input);
-    if (textInput && textInput->echoMode() != QQuickTextInput::Normal)
-        forget();
+    if (!textInput)
+        return;
+    if (textInput->echoMode() != QQuickTextInput::Normal)
+        m_holdsHiddenText = true;
+    if (!m_holdsHiddenText)
+        return;
+    forget();
+    // Once empty, with nothing left to undo, no step can bring the hidden text back.
+    if (textInput->text().isEmpty())
+        m_holdsHiddenText = false;
 }
 
 void HiddenTextUndo::forget()

@@ -46,6 +46,19 @@ class TstLoginScreen : public QObject {
         field("passwordField")->setProperty("text", password);
     }
 
+    // A refused sign-in's notice; the focus is back in the form when it returns.
+    QQuickItem *refusedNotice(const QByteArray &detail = {})
+    {
+        server->enqueue(detail.isEmpty() ? ScriptedReply::text(401, "")
+                                         : ScriptedReply::json(401, "{\"detail\":\"" + detail + "\"}"));
+        fill("anna@pelda.hu", "rossz-jelszo");
+        inputOf(field("passwordField"))->forceActiveFocus();
+        app->key(Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return app->item("noticeBar") && loginButton()->isEnabled(); }))
+            return nullptr;
+        return app->item("noticeBar");
+    }
+
 private slots:
     void init()
     {
@@ -351,6 +364,63 @@ private slots:
         QCOMPARE(NoticeHost::displayMsFor("Hibás email vagy jelszó."), NoticeHost::kDisplayMs);
         QCOMPARE(NoticeHost::displayMsFor(app->notices()->text()), NoticeHost::kLongestDisplayMs);
         QVERIFY(NoticeHost::displayMsFor(QString(150, 'x')) > NoticeHost::kDisplayMs);
+    }
+
+    void aNoticeIsDismissedByEscapeOrItsCloseButtonAndTheFocusStays_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close button") << false;
+    }
+
+    void aNoticeIsDismissedByEscapeOrItsCloseButtonAndTheFocusStays()
+    {
+        QFETCH(bool, byKey);
+        QQuickItem *bar = refusedNotice();
+        QVERIFY(bar);
+        QQuickItem *focusedBefore = app->window()->activeFocusItem();
+        QVERIFY(focusedBefore);
+        QQuickItem *close = app->item("noticeClose");
+        QVERIFY(close);
+        QCOMPARE(QAccessible::queryAccessibleInterface(close)->text(QAccessible::Name), QString("Értesítés bezárása"));
+        if (byKey)
+            app->key(Qt::Key_Escape);
+        else
+            app->click(close);
+        QVERIFY(!app->notices()->visible());
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(app->window()->activeFocusItem(), focusedBefore);
+    }
+
+    void aTallNoticeScrollsAPageAtATimeFromTheKeyboard()
+    {
+        QQuickItem *bar = refusedNotice(QByteArray("Hosszú üzenet ").repeated(400));
+        QVERIFY(bar);
+        QQuickItem *scroller = app->item("noticeScroller");
+        QTRY_VERIFY(scroller->property("interactive").toBool());
+        QQuickItem *focusedBefore = app->window()->activeFocusItem();
+        app->key(Qt::Key_PageDown);
+        const qreal paged = scroller->property("contentY").toReal();
+        QVERIFY2(paged > scroller->height() / 2, qPrintable(QString::number(paged)));
+        app->key(Qt::Key_PageDown);
+        QVERIFY(scroller->property("contentY").toReal() > paged);
+        app->key(Qt::Key_PageUp);
+        QCOMPARE(scroller->property("contentY").toReal(), paged);
+        QCOMPARE(app->window()->activeFocusItem(), focusedBefore);
+        QCOMPARE(field("passwordField")->property("text").toString(), QString("rossz-jelszo"));
+    }
+
+    void onlyAPointerMovedOntoTheNoticeHoldsIt()
+    {
+        QQuickItem *bar = refusedNotice();
+        QVERIFY(bar);
+        QVERIFY(!app->notices()->held());
+        const QPoint inside = bar->mapToScene(QPointF(bar->width() / 3, bar->height() / 2)).toPoint();
+        QTest::mouseMove(app->window(), inside);
+        QTRY_VERIFY(app->notices()->held());
+        QTest::mouseMove(app->window(), QPoint(inside.x(), int(bar->y()) - 40));
+        QTRY_VERIFY(!app->notices()->held());
+        QVERIFY(app->notices()->visible());
     }
 
     void tabWalksTheControlsTopToBottom()

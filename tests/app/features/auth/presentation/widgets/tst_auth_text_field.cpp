@@ -122,31 +122,39 @@ void TestAuthTextField::toggleKeepsTextCursorAndMessage()
 void TestAuthTextField::undoNeverRestoresHiddenText_data()
 {
     QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("shownBeforeClearing");
     QTest::addColumn<bool>("shownBeforeUndo");
     for (const char *name : {"password", "confirm"}) {
-        QTest::addRow("%s, hidden", name) << QByteArray(name) << false;
-        QTest::addRow("%s, shown after clearing", name) << QByteArray(name) << true;
+        QTest::addRow("%s, hidden", name) << QByteArray(name) << false << false;
+        QTest::addRow("%s, shown after clearing", name) << QByteArray(name) << false << true;
+        QTest::addRow("%s, shown before clearing", name) << QByteArray(name) << true << true;
     }
 }
 
 // Typed while hidden, changed or cleared: no undo or redo brings the text back, neither
-// while hidden nor once the toggle shows the field.
+// while hidden nor once the toggle shows the field, nor when it was cleared while shown.
 void TestAuthTextField::undoNeverRestoresHiddenText()
 {
     QFETCH(QByteArray, name);
+    QFETCH(bool, shownBeforeClearing);
     QFETCH(bool, shownBeforeUndo);
     QQuickItem *secret = field(name.constData());
     QQuickItem *input = inputOf(secret);
     input->forceActiveFocus();
     test::typeText(m_window.get(), u"Titok 123"_qs);
     QTest::keyClick(m_window.get(), Qt::Key_Backspace); // changed
+    const auto show = [&] {
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(toggleOf(secret)));
+        QVERIFY(!isHidden(secret));
+        input->forceActiveFocus();
+    };
+    if (shownBeforeClearing)
+        show();
     QTest::keySequence(m_window.get(), QKeySequence::SelectAll);
     QTest::keyClick(m_window.get(), Qt::Key_Delete); // cleared
     QCOMPARE(secret->property("text").toString(), QString());
-    if (shownBeforeUndo) {
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(toggleOf(secret)));
-        QVERIFY(!isHidden(secret));
-    }
+    if (shownBeforeUndo && !shownBeforeClearing)
+        show();
     QVERIFY(!input->property("canUndo").toBool());
     QVERIFY(!input->property("canRedo").toBool());
     for (const auto &keys :
