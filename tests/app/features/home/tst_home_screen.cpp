@@ -5,6 +5,7 @@
 #include "tests/support/loopback_server.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QTest>
 
@@ -63,7 +64,7 @@ private slots:
         QVERIFY(app.start());
         QVERIFY(app.waitForLocation("/"));
         QTRY_VERIFY(app.item("logoutButton"));
-        QQuickItem *logout = app.item("logoutButton");
+        const QPointer<QQuickItem> logout = app.item("logoutButton");
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(logout);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), QString("Kijelentkezés"));
@@ -73,14 +74,15 @@ private slots:
         app.key(Qt::Key_Return);
         app.key(Qt::Key_Enter);
         app.key(Qt::Key_Space);
-        QTest::qWait(200);
-        QCOMPARE(app.location(), QString("/"));
-        QVERIFY(app.platform.store.contains("access_token"));
-        // Tab reaches the button; the keyboard alone signs out.
+        const qsizetype before = app.platform.storeCalls.size();
+        // Tab reaches the button; the keyboard alone signs out. That sign-out is the
+        // event that must happen: its delete is the first one, so the stray keys made none.
         app.key(Qt::Key_Tab);
-        QTRY_VERIFY(logout->hasActiveFocus());
+        QTRY_VERIFY(logout && logout->hasActiveFocus());
         app.key(Qt::Key(key));
         QVERIFY(app.waitForLocation("/login"));
+        QCOMPARE(app.platform.storeCalls.count("delete access_token"), 1);
+        QVERIFY(app.platform.storeCalls.indexOf("delete access_token") >= before);
         QVERIFY(!app.platform.store.contains("access_token"));
         QVERIFY(!app.platform.store.contains("auth_user"));
         QCOMPARE(app.platform.store.value("device_id"), QString("0123456789abcdef0123456789abcdef"));
