@@ -20,14 +20,21 @@ def warning_shown():
 try:
     check(poll("the e-mail field focused", lambda: app.focused_name() == "Email") is True, "the e-mail field has the focus")
     key("Caps_Lock")
-    check(not poll("no warning in the e-mail field", warning_shown, timeout=1.5), "no warning in a visible-text field")
-
     key("Tab")
     check(poll("the password field focused", lambda: app.focused_name() == "Jelszó") is True, "Tab reaches the password field")
     check(poll("the warning", warning_shown) is True, "Caps Lock on in the password field shows the warning")
     node = app.named(WARNING)
     if node is not None:
         check(node.getRole() == pyatspi.ROLE_NOTIFICATION, "the warning reaches screen readers as a notification")
+
+    # The program has seen Caps Lock on (the warning above): back in the e-mail field,
+    # with the lock still on, the warning goes.
+    key("shift+Tab")
+    check(poll("the e-mail field focused again", lambda: app.focused_name() == "Email") is True, "Shift+Tab goes back")
+    check(poll("the warning gone", lambda: not warning_shown()) is True, "no warning in a visible-text field")
+    key("Tab")
+    check(poll("the password field again", lambda: app.focused_name() == "Jelszó") is True, "Tab returns")
+    check(poll("the warning back", warning_shown) is True, "the warning shows again in the password field")
 
     key("Caps_Lock")
     check(poll("the warning gone", lambda: not warning_shown()) is True, "Caps Lock off hides the warning")

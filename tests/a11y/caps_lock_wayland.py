@@ -57,11 +57,18 @@ try:
         return app.named(WARNING) is not None
 
     check(poll("the e-mail field focused", lambda: app.focused_name() == "Email") is True, "the e-mail field has the focus")
-    check(not poll("no warning", warning_shown, timeout=1.5), "no warning in a visible-text field")
     key("Tab")
     check(poll("the password field focused", lambda: app.focused_name() == "Jelszó") is True,
           "a key pressed on the X server reaches the application through weston")
     check(poll("the warning", warning_shown) is True, "Caps Lock on since before the start shows the warning")
+    # The program has seen the lock on (the warning above): back in the e-mail field,
+    # with the lock still on, the warning goes.
+    key("shift+Tab")
+    check(poll("the e-mail field focused again", lambda: app.focused_name() == "Email") is True, "Shift+Tab goes back")
+    check(poll("the warning gone", lambda: not warning_shown()) is True, "no warning in a visible-text field")
+    key("Tab")
+    check(poll("the password field again", lambda: app.focused_name() == "Jelszó") is True, "Tab returns")
+    check(poll("the warning back", warning_shown) is True, "the warning shows again in the password field")
 
     key("Caps_Lock")
     check(poll("the warning gone", lambda: not warning_shown()) is True,
