@@ -59,8 +59,8 @@ private slots:
         // connection once everything posted before has run, reaches the service after
         // any call the refused read would have made.
         QVERIFY(ostrevin::test::postedBeforeNowHandled());
-        QDBusMessage marker = QDBusMessage::createMethodCall(
-            "org.freedesktop.secrets", "/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "Marker");
+        QDBusMessage marker = QDBusMessage::createMethodCall("org.freedesktop.secrets", "/org/freedesktop/secrets",
+                                                             "org.freedesktop.Secret.Service", "Marker");
         marker.setAutoStartService(false);
         QVERIFY(QDBusConnection::sessionBus().send(marker));
         QTRY_VERIFY(service.received.contains("Marker"));

@@ -16,7 +16,8 @@ inline bool postedBeforeNowHandled(int timeoutMs = 10000)
     bool queued = false;
     QObject context;
     QTimer::singleShot(0, &context, [&timer] { timer = true; });
-    QMetaObject::invokeMethod(&context, [&queued] { queued = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&queued] { queued = true; }, Qt::QueuedConnection);
     return QTest::qWaitFor([&] { return timer && queued; }, timeoutMs);
 }
 

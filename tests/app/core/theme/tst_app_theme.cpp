@@ -120,10 +120,15 @@ void TestAppTheme::tonalSpotRolesAreTheReferenceValues_data()
 {
     QTest::addColumn<QRgb>("expected");
     QTest::addColumn<QRgb>("actual");
-    const QHash<QString, QRgb> reference{
-        {u"primary"_qs, 0xFF545A92},          {u"onPrimary"_qs, 0xFFFFFFFF}, {u"primaryContainer"_qs, 0xFFE0E0FF},
-        {u"onPrimaryContainer"_qs, 0xFF3D4279}, {u"secondary"_qs, 0xFF5C5D72}, {u"surface"_qs, 0xFFFBF8FF},
-        {u"onSurface"_qs, 0xFF1B1B21},        {u"outline"_qs, 0xFF777680},   {u"error"_qs, 0xFFBA1A1A}};
+    const QHash<QString, QRgb> reference{{u"primary"_qs, 0xFF545A92},
+                                         {u"onPrimary"_qs, 0xFFFFFFFF},
+                                         {u"primaryContainer"_qs, 0xFFE0E0FF},
+                                         {u"onPrimaryContainer"_qs, 0xFF3D4279},
+                                         {u"secondary"_qs, 0xFF5C5D72},
+                                         {u"surface"_qs, 0xFFFBF8FF},
+                                         {u"onSurface"_qs, 0xFF1B1B21},
+                                         {u"outline"_qs, 0xFF777680},
+                                         {u"error"_qs, 0xFFBA1A1A}};
     qsizetype rows = 0;
     for (const tokens::ColorRole &role : tokens::colorRoles) {
         const QString name = QString::fromLatin1(role.name.data(), qsizetype(role.name.size()));

@@ -55,7 +55,8 @@ class TstLoginScreen : public QObject {
     // address goes out, after anything the presses before it sent.
     bool markerSent()
     {
-        if (!QTest::qWaitFor([&] { return loginButton()->isEnabled() && !loginButton()->property("loading").toBool(); }))
+        if (!QTest::qWaitFor(
+                [&] { return loginButton()->isEnabled() && !loginButton()->property("loading").toBool(); }))
             return false;
         server->enqueue(ScriptedReply::text(401, ""));
         fill(kMarker, "titkos-jelszo");
