@@ -9,6 +9,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -159,8 +160,10 @@ private slots:
 
         // The event that must happen: a resend for another address goes out and is
         // answered, after anything the press while busy sent or showed.
+        const QPointer<QQuickItem> left = app->item("resendButton");
         QVERIFY(open("/verify-email?email=jel%40pelda.hu"));
-        QTRY_VERIFY(app->item("resendButton")->isEnabled());
+        QTRY_VERIFY(!left); // the button pressed is the new page's
+        QTRY_VERIFY(app->item("resendButton") && app->item("resendButton")->isEnabled());
         app->click(app->item("resendButton"));
         QTRY_COMPARE(app->notices()->text(), refusal);
         QCOMPARE(sent->list.size(), 2);
