@@ -48,7 +48,7 @@ def utterances_between(start, end):
 
 def said_text(utterance):
     """The words of one utterance, without what Orca logs after the quotes."""
-    quoted = re.match(r"'(.*)'(\s|$)", utterance)
+    quoted = re.match(r"'(.*?)'(?:\s|$)", utterance)
     return quoted.group(1) if quoted else utterance.strip()
 
 
