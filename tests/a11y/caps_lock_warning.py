@@ -6,7 +6,7 @@ import sys
 
 import pyatspi
 
-from a11y_common import App, check, finish, key, poll
+from a11y_common import App, caps_lock_warning_only_in_password_field, check, finish, key, poll
 
 WARNING = "A Caps Lock be van kapcsolva."
 
@@ -27,14 +27,7 @@ try:
     if node is not None:
         check(node.getRole() == pyatspi.ROLE_NOTIFICATION, "the warning reaches screen readers as a notification")
 
-    # The program has seen Caps Lock on (the warning above): back in the e-mail field,
-    # with the lock still on, the warning goes.
-    key("shift+Tab")
-    check(poll("the e-mail field focused again", lambda: app.focused_name() == "Email") is True, "Shift+Tab goes back")
-    check(poll("the warning gone", lambda: not warning_shown()) is True, "no warning in a visible-text field")
-    key("Tab")
-    check(poll("the password field again", lambda: app.focused_name() == "Jelszó") is True, "Tab returns")
-    check(poll("the warning back", warning_shown) is True, "the warning shows again in the password field")
+    caps_lock_warning_only_in_password_field(app, warning_shown)
 
     key("Caps_Lock")
     check(poll("the warning gone", lambda: not warning_shown()) is True, "Caps Lock off hides the warning")

@@ -10,7 +10,7 @@ import re
 import subprocess
 import sys
 
-from a11y_common import App, check, finish, key, poll
+from a11y_common import App, caps_lock_warning_only_in_password_field, check, finish, key, poll
 
 WARNING = "A Caps Lock be van kapcsolva."
 
@@ -61,14 +61,7 @@ try:
     check(poll("the password field focused", lambda: app.focused_name() == "Jelszó") is True,
           "a key pressed on the X server reaches the application through weston")
     check(poll("the warning", warning_shown) is True, "Caps Lock on since before the start shows the warning")
-    # The program has seen the lock on (the warning above): back in the e-mail field,
-    # with the lock still on, the warning goes.
-    key("shift+Tab")
-    check(poll("the e-mail field focused again", lambda: app.focused_name() == "Email") is True, "Shift+Tab goes back")
-    check(poll("the warning gone", lambda: not warning_shown()) is True, "no warning in a visible-text field")
-    key("Tab")
-    check(poll("the password field again", lambda: app.focused_name() == "Jelszó") is True, "Tab returns")
-    check(poll("the warning back", warning_shown) is True, "the warning shows again in the password field")
+    caps_lock_warning_only_in_password_field(app, warning_shown)
 
     key("Caps_Lock")
     check(poll("the warning gone", lambda: not warning_shown()) is True,

@@ -47,6 +47,14 @@ const TextStyle &styleNamed(const TextTheme &theme, const QString &name)
     return theme.*byName.value(name);
 }
 
+// The row's two colours, as hex for a readable failure.
+void compareColourRow()
+{
+    QFETCH(QRgb, expected);
+    QFETCH(QRgb, actual);
+    QCOMPARE(QString::number(actual, 16), QString::number(expected, 16));
+}
+
 } // namespace
 
 class TestAppTheme : public QObject {
@@ -103,12 +111,7 @@ void TestAppTheme::tokenTableHasNotDriftedFromTheGeneratorRun_data()
     }
 }
 
-void TestAppTheme::tokenTableHasNotDriftedFromTheGeneratorRun()
-{
-    QFETCH(QRgb, expected);
-    QFETCH(QRgb, actual);
-    QCOMPARE(QString::number(actual, 16), QString::number(expected, 16));
-}
+void TestAppTheme::tokenTableHasNotDriftedFromTheGeneratorRun() { compareColourRow(); }
 
 // A few roles pinned to values known apart from tools/theme and its fixture: computed
 // by hand-run @material/material-color-utilities 0.4.0 (npm), with
@@ -140,12 +143,7 @@ void TestAppTheme::tonalSpotRolesAreTheReferenceValues_data()
     QCOMPARE(rows, reference.size()); // every pinned role is in the table
 }
 
-void TestAppTheme::tonalSpotRolesAreTheReferenceValues()
-{
-    QFETCH(QRgb, expected);
-    QFETCH(QRgb, actual);
-    QCOMPARE(QString::number(actual, 16), QString::number(expected, 16));
-}
+void TestAppTheme::tonalSpotRolesAreTheReferenceValues() { compareColourRow(); }
 
 void TestAppTheme::lightSchemeReplacesThreeRoles_data()
 {
@@ -162,12 +160,7 @@ void TestAppTheme::lightSchemeReplacesThreeRoles_data()
     }
 }
 
-void TestAppTheme::lightSchemeReplacesThreeRoles()
-{
-    QFETCH(QRgb, expected);
-    QFETCH(QRgb, actual);
-    QCOMPARE(QString::number(actual, 16), QString::number(expected, 16));
-}
+void TestAppTheme::lightSchemeReplacesThreeRoles() { compareColourRow(); }
 
 void TestAppTheme::textStyles_data()
 {
