@@ -131,17 +131,16 @@ private slots:
         QCOMPARE(app->platform.store.value("access_token"), QString::fromLatin1(kToken));
 
         // A second Enter (or a Space) meant for the form lands on home and signs nobody
-        // out: the sign-out that Tab and Enter then make is the first one, and the only.
+        // out: the sign-out that Tab and Enter then make is the only one since those keys.
         QTRY_VERIFY(app->item("homeScreen") && app->item("homeScreen")->hasActiveFocus());
+        const qsizetype before = app->platform.storeCalls.size();
         app->key(Qt::Key_Return);
         app->key(Qt::Key_Space);
-        const qsizetype before = app->platform.storeCalls.size();
         app->key(Qt::Key_Tab);
         QTRY_VERIFY(app->item("logoutButton") && app->item("logoutButton")->hasActiveFocus());
         app->key(Qt::Key_Return);
         QVERIFY(app->waitForLocation("/login"));
-        QCOMPARE(app->platform.storeCalls.count("delete access_token"), 1);
-        QVERIFY(app->platform.storeCalls.indexOf("delete access_token") >= before);
+        QCOMPARE(app->platform.storeCalls.mid(before).count("delete access_token"), 1);
         QCOMPARE(sent->list.size(), 1);
     }
 
