@@ -15,7 +15,9 @@ if [ "$preset" = asan ]; then
 fi
 "$root/scripts/install-deps.sh"
 cd "$root"
-cmake --preset "$preset" -DOSTREVIN_BUILD_TESTS=ON >/dev/null
+# Every option that adds tests, on: a build tree configured before with one of them off
+# would otherwise run a smaller suite and pass (.ci/check-complete fails on that too).
+cmake --preset "$preset" -DOSTREVIN_BUILD_TESTS=ON -DOSTREVIN_BUILD_DEV_BACKEND=ON >/dev/null
 cmake --build --preset "$preset" -j"$(nproc)"
 cd "build/$preset"
-exec "$root/scripts/with-test-keyring.sh" ctest --output-on-failure -j"$(nproc)" "$@"
+exec "$root/scripts/with-test-keyring.sh" ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@"

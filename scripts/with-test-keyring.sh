@@ -12,17 +12,13 @@ command -v gnome-keyring-daemon >/dev/null || fail "gnome-keyring-daemon is miss
 home=$(mktemp -d /tmp/ostrevin-keyring.XXXXXX)
 keyring_pid=
 trap '[ -n "$keyring_pid" ] && kill "$keyring_pid" 2>/dev/null; rm -rf "$home"' EXIT
-export XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" HOME="$home"
-mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-# A daemon of an outer session would be found through these and answer instead.
-unset GNOME_KEYRING_CONTROL GNOME_KEYRING_PID
-# Started from a Plasma session, the keychain library would choose KWallet by these; the
-# tests that want KWallet set them again themselves.
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_SESSION_VERSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
+# Folders of its own, and none of the outer desktop's variables: started from a Plasma
+# session, the keychain library would choose KWallet by them (the tests that want
+# KWallet set them again themselves).
+. "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../tests/support/private_folders.sh"
+private_folders "$home"
 # Whatever this bus starts on demand lives in these folders too, never in the user's.
-dbus-update-activation-environment HOME XDG_DATA_HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_CACHE_HOME ||
-  fail "the session bus refused the test folders"
+private_activation_environment || fail "the session bus refused the test folders"
 # The password given on stdin creates and unlocks the login collection.
 printf 'ostrevin-test' | gnome-keyring-daemon --daemonize --unlock --components=secrets >"$home/daemon.log" 2>&1 ||
   fail "gnome-keyring-daemon did not start: $(cat "$home/daemon.log")"

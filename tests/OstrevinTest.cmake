@@ -1,4 +1,6 @@
 # ostrevin_add_test(<name> <sources...> [KEYRING] [LIBS <libs...>] [WRAPPER <command...>])
+# ostrevin_add_test_run(<name> <command...>): one more run of a Qt Test program built
+# elsewhere (wrappers before it, arguments after it), through the same verdict.
 # KEYRING: the test reaches the real keychain. It runs in a D-Bus session of its own with
 # a fresh, unlocked gnome-keyring (scripts/with-test-keyring.sh), also under a plain
 # `ctest` on a desktop, so the user's own keyring is never read or written.
@@ -33,4 +35,9 @@ function(ostrevin_add_test name)
   if(DEFINED bus)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "${bus}")
   endif()
+endfunction()
+
+function(ostrevin_add_test_run name)
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/qtest_verdict.sh ${ARGN})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()

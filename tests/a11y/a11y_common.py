@@ -218,3 +218,15 @@ def key(*keys):
 
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
+
+
+def caps_lock_warning_only_in_password_field(app, warning_shown):
+    """Called with Caps Lock on and its warning shown in the password field, so the
+    program has seen the lock: Shift+Tab to the e-mail field, the lock still on, takes
+    the warning away, and Tab back brings it again."""
+    key("shift+Tab")
+    check(poll("the e-mail field focused again", lambda: app.focused_name() == "Email") is True, "Shift+Tab goes back")
+    check(poll("the warning gone", lambda: not warning_shown()) is True, "no warning in a visible-text field")
+    key("Tab")
+    check(poll("the password field again", lambda: app.focused_name() == "Jelszó") is True, "Tab returns")
+    check(poll("the warning back", warning_shown) is True, "the warning shows again in the password field")

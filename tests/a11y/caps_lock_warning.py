@@ -6,7 +6,7 @@ import sys
 
 import pyatspi
 
-from a11y_common import App, check, finish, key, poll
+from a11y_common import App, caps_lock_warning_only_in_password_field, check, finish, key, poll
 
 WARNING = "A Caps Lock be van kapcsolva."
 
@@ -20,14 +20,14 @@ def warning_shown():
 try:
     check(poll("the e-mail field focused", lambda: app.focused_name() == "Email") is True, "the e-mail field has the focus")
     key("Caps_Lock")
-    check(not poll("no warning in the e-mail field", warning_shown, timeout=1.5), "no warning in a visible-text field")
-
     key("Tab")
     check(poll("the password field focused", lambda: app.focused_name() == "Jelszó") is True, "Tab reaches the password field")
     check(poll("the warning", warning_shown) is True, "Caps Lock on in the password field shows the warning")
     node = app.named(WARNING)
     if node is not None:
         check(node.getRole() == pyatspi.ROLE_NOTIFICATION, "the warning reaches screen readers as a notification")
+
+    caps_lock_warning_only_in_password_field(app, warning_shown)
 
     key("Caps_Lock")
     check(poll("the warning gone", lambda: not warning_shown()) is True, "Caps Lock off hides the warning")

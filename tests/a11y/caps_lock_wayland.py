@@ -10,7 +10,7 @@ import re
 import subprocess
 import sys
 
-from a11y_common import App, check, finish, key, poll
+from a11y_common import App, caps_lock_warning_only_in_password_field, check, finish, key, poll
 
 WARNING = "A Caps Lock be van kapcsolva."
 
@@ -57,11 +57,11 @@ try:
         return app.named(WARNING) is not None
 
     check(poll("the e-mail field focused", lambda: app.focused_name() == "Email") is True, "the e-mail field has the focus")
-    check(not poll("no warning", warning_shown, timeout=1.5), "no warning in a visible-text field")
     key("Tab")
     check(poll("the password field focused", lambda: app.focused_name() == "Jelszó") is True,
           "a key pressed on the X server reaches the application through weston")
     check(poll("the warning", warning_shown) is True, "Caps Lock on since before the start shows the warning")
+    caps_lock_warning_only_in_password_field(app, warning_shown)
 
     key("Caps_Lock")
     check(poll("the warning gone", lambda: not warning_shown()) is True,

@@ -78,9 +78,18 @@ def stage(field, where, what, expected, action):
                                                  ", ".join("%s of %d" % (e[1].rsplit(":", 1)[-1], e[4]) for e in changes)),
           flush=True)
     check(arrived is True, "%s, %s: the field's events arrive (%s)" % (where, what, expectation))
-    check(not any(leaks(e[2]) for e in events if e[1].startswith("object:text-changed")),
-          "%s, %s: no text-changed event carries a secret character" % (where, what))
-    check(all(len(e[2]) == e[4] for e in changes), "%s, %s: each event's text has its stated length" % (where, what))
+    text_events = [e for e in events if e[1].startswith("object:text-changed")]
+    check_each(text_events, lambda e: not leaks(e[2]),
+               "%s, %s: no text-changed event carries a secret character" % (where, what))
+    check_each(changes, lambda e: len(e[2]) == e[4], "%s, %s: each event's text has its stated length" % (where, what))
+
+
+def check_each(examined, holds, message):
+    """A check over events; with none to examine it checked nothing, and says so."""
+    if examined:
+        check(all(holds(e) for e in examined), message)
+    else:
+        print("n/a (0 events)  " + message, flush=True)
 
 
 def reads_masked(field, text, where, length):

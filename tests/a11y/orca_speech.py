@@ -1,11 +1,13 @@
 """With Orca (Debian's screen reader) running, focusing the password field speaks its
 label, a failure notice is spoken when it appears, an invalid submit speaks the field's
 message, and the Caps Lock warning is spoken; the typed password appears nowhere in
-what Orca read or said. Orca's debug file lists every utterance ("SPEECH OUTPUT:
+what Orca read or said, not even a character at a time while it is typed (checked on
+the whole log once Orca has ended, so that a late utterance counts too). Orca's debug file lists every utterance ("SPEECH OUTPUT:
 '...'") and the text it read; speech itself goes nowhere. The password is never
 printed."""
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -37,7 +39,25 @@ def log():
 
 
 def utterances(since=0):
-    return [line.split("SPEECH OUTPUT: ", 1)[1] for line in log()[since:].splitlines() if "SPEECH OUTPUT: " in line]
+    return utterances_between(since, None)
+
+
+def utterances_between(start, end):
+    return [line.split("SPEECH OUTPUT: ", 1)[1] for line in log()[start:end].splitlines() if "SPEECH OUTPUT: " in line]
+
+
+def said_text(utterance):
+    """The words of one utterance, without what Orca logs after the quotes."""
+    quoted = re.match(r"'(.*?)'(?:\s|$)", utterance)
+    return quoted.group(1) if quoted else utterance.strip()
+
+
+def echoes_a_character(utterance):
+    """A character of the password, read on its own (also as "capital R")."""
+    words = said_text(utterance).strip().split()
+    if words and words[0].lower() in ("cap", "capital"):
+        words = words[1:]
+    return len(words) == 1 and len(words[0]) == 1 and words[0] in PASSWORD
 
 
 def spoken(text, since):
@@ -45,6 +65,7 @@ def spoken(text, since):
 
 
 app = None
+typed = None  # where in the log the password was typed, and where Enter sent it
 try:
     # Orca is listening once it has loaded its settings and registered its listeners.
     ready = poll("Orca to start", lambda: "ORCA: Launching version" in log(), timeout=90)
@@ -56,8 +77,6 @@ try:
     mark = len(log())
     key("Tab")
     check(spoken("Jelszó", mark), "focusing the password field speaks its label")
-    said = utterances(mark)
-    check(not any("••••" in u for u in said), "the bullets of the password hint are not read out")
 
     # An invalid submit: the first invalid field takes the focus and its message is read.
     mark = len(log())
@@ -69,8 +88,10 @@ try:
     key("Tab")
     # Typed before Orca has followed the focus, a key would be echoed as in the e-mail field.
     check(spoken("Jelszó", mark), "Tab back to the password field speaks its label")
+    typed_from = len(log())
     type_text(PASSWORD)
     mark = len(log())
+    typed = (typed_from, mark)
     key("Return")
     check(spoken("Hibás email vagy jelszó.", mark), "the failure notice is spoken when it appears")
 
@@ -79,7 +100,6 @@ try:
     mark = len(log())
     key("KP_Enter")
     check(spoken("password text", mark), "where-am-I reads the password field")
-    check(PASSWORD not in log(), "the typed password is nowhere in Orca's debug output")
 
     mark = len(log())
     key("Caps_Lock")
@@ -93,6 +113,12 @@ finally:
         orca.wait(20)
     except subprocess.TimeoutExpired:
         orca.kill()
+    # Orca has ended: its whole log, utterances after the last awaited one included.
+    check(not any("••••" in u for u in utterances()), "the bullets of the password hint are never read out")
+    check(PASSWORD not in log(), "the typed password is nowhere in Orca's debug output")
+    if typed is not None:
+        echoed = [u for u in utterances_between(*typed) if echoes_a_character(u)]
+        check(not echoed, "no character of the password is spoken while it is typed (%d such)" % len(echoed))
     if failures := __import__("a11y_common").failures:
         print("--- Orca's utterances ---")
         for u in utterances():

@@ -34,6 +34,10 @@ if [ -z "${OSTREVIN_E2E_OWN_SESSION:-}" ]; then
 fi
 work=$(mktemp -d /tmp/ostrevin-e2e.XXXXXX)
 trap 'kill ${app_pid:-} ${backend_pid:-} ${keyring_pid:-} ${atspi_pid:-} ${reader_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+# Folders of its own from here on, and none of the outer desktop's variables (by which
+# the program would choose KWallet on Plasma).
+. "$here/../support/private_folders.sh"
+private_folders "$work/session"
 fail() { echo "FAIL: $*"; exit 1; }
 # Polls a condition, for up to 60 s unless told otherwise: sanitizer builds on a busy
 # machine are many times slower.

@@ -1,4 +1,5 @@
 #include "embedding/messenger.h"
+#include "tests/support/posted_marker.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -31,7 +32,7 @@ private slots:
         std::optional<MethodResult> result;
         messenger.send("slow", {"m", {}}, [&](MethodResult r) { result = r; });
         QTRY_VERIFY(kept);
-        QTest::qWait(10);
+        QVERIFY(test::postedBeforeNowHandled());
         QVERIFY(!result); // nothing comes before the handler answers
         kept->success("late");
         QTRY_VERIFY(result);
@@ -100,7 +101,7 @@ private slots:
         int calls = 0;
         messenger.send("twice", {"m", {}}, [&](MethodResult) { ++calls; });
         QTRY_COMPARE(calls, 1);
-        QTest::qWait(20);
+        QVERIFY(test::postedBeforeNowHandled()); // a second answer was posted before it
         QCOMPARE(calls, 1);
     }
 
@@ -115,7 +116,7 @@ private slots:
             QTRY_VERIFY(kept);
         }
         kept->success(1);
-        QTest::qWait(10);
+        QVERIFY(test::postedBeforeNowHandled());
         QVERIFY(!called);
     }
 };

@@ -39,7 +39,7 @@ private slots:
                  "the program is built for a backend on another machine (" OSTREVIN_API_BASE_URL "), which this "
                  "test would send a password: it runs only on a build for http on this machine");
         QTcpServer silent;
-        QVERIFY2(silent.listen(QHostAddress::Any, quint16(backend.port(80))),
+        QVERIFY2(silent.listen(QHostAddress::LocalHost, quint16(backend.port(80))),
                  qPrintable(QStringLiteral("cannot listen on port %1, where the program looks for its backend (%2): "
                                            "stop what uses it (a local backend?) and run the test again")
                                 .arg(backend.port(80))

@@ -2,6 +2,7 @@
 // standing in for keychain jobs: a real keychain cannot be made to answer after an
 // exact delay (tst_keychain_timeout shows the silent one).
 #include "plugins/secure_store/keychain_queue.h"
+#include "tests/support/posted_marker.h"
 
 #include <QTest>
 #include <QTimer>
@@ -191,7 +192,7 @@ private slots:
         Answers answers;
         queue.enqueue("read of \"a\"", first.operation(), answers.collect());
         queue.enqueue("read of \"b\"", second.operation(), answers.collect());
-        QTest::qWait(50);
+        QVERIFY(ostrevin::test::postedBeforeNowHandled());
         QCOMPARE(first.started, 0); // held until the session is open
         QCOMPARE(second.started, 0);
         ready();

@@ -4,8 +4,10 @@
 #include "plugins/secure_store/secure_store_plugin.h"
 
 #include "tests/plugins/silent_secret_service.h"
+#include "tests/support/posted_marker.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QTest>
 
 using namespace ostrevin;
@@ -53,8 +55,16 @@ private slots:
         send("read", {{"key", "device_id"}}, results);
         QTRY_COMPARE(results.size(), 3);
         QCOMPARE(results.last().errorCode, std::optional<QString>("waiting"));
-        QTest::qWait(600);
-        QCOMPARE(service.received, before);
+        // The event that must happen: a call of the test's own, sent on the same
+        // connection once everything posted before has run, reaches the service after
+        // any call the refused read would have made.
+        QVERIFY(ostrevin::test::postedBeforeNowHandled());
+        QDBusMessage marker = QDBusMessage::createMethodCall("org.freedesktop.secrets", "/org/freedesktop/secrets",
+                                                             "org.freedesktop.Secret.Service", "Marker");
+        marker.setAutoStartService(false);
+        QVERIFY(QDBusConnection::sessionBus().send(marker));
+        QTRY_VERIFY(service.received.contains("Marker"));
+        QCOMPARE(service.received, before + QStringList{"Marker"});
     }
 };
 

@@ -26,6 +26,15 @@ struct MissingRootPage : QQmlAbstractUrlInterceptor {
         return url == QUrl("qrc:/Ostrevin/PelmarkApp.qml") ? QUrl("qrc:/Ostrevin/NoSuchRoot.qml") : url;
     }
 };
+
+// The waiting line's object, shown or not: present as long as the wait page is.
+QObject *waitingLineAnywhere(test::AppHarness &app)
+{
+    for (QQuickItem *child : app.window()->contentItem()->childItems())
+        if (QObject *line = child->findChild<QObject *>("keychainWaitText"))
+            return line;
+    return nullptr;
+}
 } // namespace
 
 class TstFaultTolerance : public QObject {
@@ -184,13 +193,30 @@ private slots:
         QVERIFY(app.waitForLocation("/login"));
     }
 
-    void aKeychainThatAnswersAtOnceNeverShowsTheWaitingLine()
+    void theWaitPageIsGoneOnceSignInShows_data()
     {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("keychain answers at once") << false;
+        QTest::newRow("keychain answers after the page shows") << true;
+    }
+
+    // The waiting line comes only from the wait page's own timer: with the page gone
+    // once sign-in shows, the line can never appear afterwards.
+    void theWaitPageIsGoneOnceSignInShows()
+    {
+        QFETCH(bool, held);
         test::AppHarness app;
-        QVERIFY(app.start());
+        app.platform.store.insert("device_id", kDeviceId);
+        if (held)
+            app.platform.holdReadKeys.insert("device_id");
+        QVERIFY(app.begin());
+        if (held) {
+            QTRY_VERIFY(waitingLineAnywhere(app));
+            QTRY_COMPARE(app.platform.heldReplies.size(), 1);
+            app.platform.heldReplies.takeFirst().success(kDeviceId);
+        }
         QVERIFY(app.waitForLocation("/login"));
-        QTest::qWait(2500); // past the moment the line would appear
-        QVERIFY(!app.item("keychainWaitText"));
+        QVERIFY(!waitingLineAnywhere(app));
     }
 
     void aKeychainRefusingTheRecordStoresNoTokenAndStaysSignedOut()

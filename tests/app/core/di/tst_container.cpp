@@ -1,6 +1,7 @@
 #include "app/core/device/device_info_service.h"
 #include "app/core/di/container.h"
 #include "app/core/errors/unimplemented_error.h"
+#include "tests/support/posted_marker.h"
 
 #include <QTest>
 
@@ -163,7 +164,7 @@ private slots:
         ProviderContainer container;
         container.read(eagerProvider);
         container.readNotifier(eagerProvider)->set(std::make_shared<const int>(9));
-        QTest::qWait(10);
+        QVERIFY(test::postedBeforeNowHandled()); // the held-back state was posted before
         QCOMPARE(*container.read(eagerProvider), 9);
     }
 
@@ -174,7 +175,7 @@ private slots:
             ProviderContainer container;
             notifier = container.readNotifier(eagerProvider);
         }
-        QTest::qWait(10);
+        QVERIFY(test::postedBeforeNowHandled()); // the held-back state was posted before
         QCOMPARE(*notifier->state(), 0);
     }
 

@@ -12,6 +12,8 @@
 
 #include <QCoro/QCoroTimer>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +95,16 @@ public:
 private:
     std::shared_ptr<Hook> m_hook = std::make_shared<Hook>();
 };
+
+// The event that ends a check that the client sent nothing to `server`: a request of the
+// test's own, made after the client's answer, reaches it (a connection the client opened
+// before would have been accepted first), and it is the only one there.
+bool markerReached(const LoopbackServer &server)
+{
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(server.origin() + "/marker"))));
+    return QTest::qWaitFor([&] { return !server.requests().isEmpty() && server.requests().last().path == "/marker"; });
+}
 
 // A listening socket whose queue of pending connections is full: the system drops
 // further connection attempts, so they never open.
@@ -428,8 +440,8 @@ private slots:
         const auto error = test::failureOf<HttpError>(rig.post());
         QCOMPARE(error.kind, HttpErrorKind::badResponse);
         QCOMPARE(error.response->statusCode, 307);
-        QTest::qWait(100);
-        QVERIFY(elsewhere.requests().isEmpty()); // the token never left for the other host
+        QVERIFY(markerReached(elsewhere));
+        QCOMPARE(elsewhere.requests().size(), 1); // the token never left for the other host
     }
 
     void onlySameOrigin307And308AreFollowed_data()
@@ -479,8 +491,8 @@ private slots:
             QCOMPARE(error.response->statusCode, status);
             QCOMPARE(rig.server.requests().size(), 1);
         }
-        QTest::qWait(100);
-        QVERIFY(elsewhere.requests().isEmpty()); // the token never left for the other origin
+        QVERIFY(markerReached(elsewhere));
+        QCOMPARE(elsewhere.requests().size(), 1); // the token never left for the other origin
     }
 
     void aRedirectLoopEndsAsABadResponse()

@@ -19,7 +19,9 @@ using namespace ostrevin;
 
 namespace {
 
-// The reference generator's own answer for the seed, written by tools/theme.
+// The reference generator's own answer for the seed, written by tools/theme in the same
+// run as the token table: comparing the two guards against drift (a table edited by hand,
+// or regenerated for another seed without the fixture), not the colours themselves.
 QJsonObject generatorRoles()
 {
     QFile file(QStringLiteral(OSTREVIN_FIXTURES_DIR "/tonal_spot_FF4F5BD5.json"));
@@ -45,6 +47,14 @@ const TextStyle &styleNamed(const TextTheme &theme, const QString &name)
     return theme.*byName.value(name);
 }
 
+// The row's two colours, as hex for a readable failure.
+void compareColourRow()
+{
+    QFETCH(QRgb, expected);
+    QFETCH(QRgb, actual);
+    QCOMPARE(QString::number(actual, 16), QString::number(expected, 16));
+}
+
 } // namespace
 
 class TestAppTheme : public QObject {
@@ -52,8 +62,10 @@ class TestAppTheme : public QObject {
 private slots:
     void initTestCase();
     void tokenTableHasEveryGeneratedRole();
-    void tokenTableMatchesGenerator_data();
-    void tokenTableMatchesGenerator();
+    void tokenTableHasNotDriftedFromTheGeneratorRun_data();
+    void tokenTableHasNotDriftedFromTheGeneratorRun();
+    void tonalSpotRolesAreTheReferenceValues_data();
+    void tonalSpotRolesAreTheReferenceValues();
     void lightSchemeReplacesThreeRoles_data();
     void lightSchemeReplacesThreeRoles();
     void textStyles_data();
@@ -88,7 +100,7 @@ void TestAppTheme::tokenTableHasEveryGeneratedRole()
     QCOMPARE(tokens::tonalSpotSeed, 0xFF4F5BD5u);
 }
 
-void TestAppTheme::tokenTableMatchesGenerator_data()
+void TestAppTheme::tokenTableHasNotDriftedFromTheGeneratorRun_data()
 {
     QTest::addColumn<QRgb>("expected");
     QTest::addColumn<QRgb>("actual");
@@ -99,12 +111,39 @@ void TestAppTheme::tokenTableMatchesGenerator_data()
     }
 }
 
-void TestAppTheme::tokenTableMatchesGenerator()
+void TestAppTheme::tokenTableHasNotDriftedFromTheGeneratorRun() { compareColourRow(); }
+
+// A few roles pinned to values known apart from tools/theme and its fixture: computed
+// by hand-run @material/material-color-utilities 0.4.0 (npm), with
+// `new SchemeTonalSpot(Hct.fromInt(0xFF4F5BD5), false, 0)` and
+// `MaterialDynamicColors.<role>.getArgb(scheme)`. A generator run that went wrong
+// (another seed, the dark scheme, another variant) would keep the fixture and the
+// table agreeing; it fails here.
+void TestAppTheme::tonalSpotRolesAreTheReferenceValues_data()
 {
-    QFETCH(QRgb, expected);
-    QFETCH(QRgb, actual);
-    QCOMPARE(QString::number(actual, 16), QString::number(expected, 16));
+    QTest::addColumn<QRgb>("expected");
+    QTest::addColumn<QRgb>("actual");
+    const QHash<QString, QRgb> reference{{u"primary"_qs, 0xFF545A92},
+                                         {u"onPrimary"_qs, 0xFFFFFFFF},
+                                         {u"primaryContainer"_qs, 0xFFE0E0FF},
+                                         {u"onPrimaryContainer"_qs, 0xFF3D4279},
+                                         {u"secondary"_qs, 0xFF5C5D72},
+                                         {u"surface"_qs, 0xFFFBF8FF},
+                                         {u"onSurface"_qs, 0xFF1B1B21},
+                                         {u"outline"_qs, 0xFF777680},
+                                         {u"error"_qs, 0xFFBA1A1A}};
+    qsizetype rows = 0;
+    for (const tokens::ColorRole &role : tokens::colorRoles) {
+        const QString name = QString::fromLatin1(role.name.data(), qsizetype(role.name.size()));
+        if (!reference.contains(name))
+            continue;
+        QTest::newRow(qPrintable(name)) << reference.value(name) << QRgb(tokens::tonalSpotLight.*role.member);
+        ++rows;
+    }
+    QCOMPARE(rows, reference.size()); // every pinned role is in the table
 }
+
+void TestAppTheme::tonalSpotRolesAreTheReferenceValues() { compareColourRow(); }
 
 void TestAppTheme::lightSchemeReplacesThreeRoles_data()
 {
@@ -121,12 +160,7 @@ void TestAppTheme::lightSchemeReplacesThreeRoles_data()
     }
 }
 
-void TestAppTheme::lightSchemeReplacesThreeRoles()
-{
-    QFETCH(QRgb, expected);
-    QFETCH(QRgb, actual);
-    QCOMPARE(QString::number(actual, 16), QString::number(expected, 16));
-}
+void TestAppTheme::lightSchemeReplacesThreeRoles() { compareColourRow(); }
 
 void TestAppTheme::textStyles_data()
 {

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -45,6 +46,23 @@ public:
         const bool shown = QTest::qWaitFor([this] { return m_caughtUp.load(); }, 30000);
         reset();
         return shown;
+    }
+
+    // The event that ends a check that nothing drew: a timer of the test, due after
+    // several of the spinner's frame intervals, then a frame asked for after it. Timers
+    // fire in the order they are due and frames come in order, so a frame the spinner
+    // asked for comes before that one. The frames counted since settle(), that one
+    // included; -1 when it did not come.
+    int framesUntilMarker()
+    {
+        bool fired = false;
+        QTimer::singleShot(6 * 1000 / Spinner::framesPerSecond, Qt::PreciseTimer, m_window, [&fired] { fired = true; });
+        if (!QTest::qWaitFor([&fired] { return fired; }, 30000))
+            return -1;
+        m_synced = false;
+        m_caughtUp = false;
+        m_window->update();
+        return QTest::qWaitFor([this] { return m_caughtUp.load(); }, 30000) ? m_frames.load() : -1;
     }
 
 private:
@@ -110,8 +128,7 @@ void TestSpinner::drawsNothingWhenIdle()
     QCOMPARE(spinner->animating(), false);
 
     QVERIFY(counter.settle());
-    QTest::qWait(1000);
-    QCOMPARE(counter.frames(), 0);
+    QCOMPARE(counter.framesUntilMarker(), 1); // the asked-for frame alone
     QCOMPARE(spinner->animating(), false);
 }
 
@@ -154,8 +171,7 @@ void TestSpinner::stopsWhenHiddenAndResumesWhenShown()
     holder->setVisible(false);
     QCOMPARE(spinner->animating(), false);
     QVERIFY(counter.settle());
-    QTest::qWait(500);
-    QCOMPARE(counter.frames(), 0);
+    QCOMPARE(counter.framesUntilMarker(), 1); // the asked-for frame alone
 
     holder->setVisible(true);
     QVERIFY(spinner->animating());

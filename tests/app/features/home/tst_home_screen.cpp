@@ -5,6 +5,7 @@
 #include "tests/support/loopback_server.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QTest>
 
@@ -63,24 +64,24 @@ private slots:
         QVERIFY(app.start());
         QVERIFY(app.waitForLocation("/"));
         QTRY_VERIFY(app.item("logoutButton"));
-        QQuickItem *logout = app.item("logoutButton");
+        const QPointer<QQuickItem> logout = app.item("logoutButton");
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(logout);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), QString("Kijelentkezés"));
         // The page holds the focus on arrival: a stray Enter or Space signs nobody out.
         QTRY_VERIFY(app.item("homeScreen") && app.item("homeScreen")->hasActiveFocus());
         QVERIFY(!logout->hasActiveFocus());
+        const qsizetype before = app.platform.storeCalls.size();
         app.key(Qt::Key_Return);
         app.key(Qt::Key_Enter);
         app.key(Qt::Key_Space);
-        QTest::qWait(200);
-        QCOMPARE(app.location(), QString("/"));
-        QVERIFY(app.platform.store.contains("access_token"));
-        // Tab reaches the button; the keyboard alone signs out.
+        // Tab reaches the button; the keyboard alone signs out. That sign-out is the
+        // event that must happen: its delete is the only one since the stray keys.
         app.key(Qt::Key_Tab);
-        QTRY_VERIFY(logout->hasActiveFocus());
+        QTRY_VERIFY(logout && logout->hasActiveFocus());
         app.key(Qt::Key(key));
         QVERIFY(app.waitForLocation("/login"));
+        QCOMPARE(app.platform.storeCalls.mid(before).count("delete access_token"), 1);
         QVERIFY(!app.platform.store.contains("access_token"));
         QVERIFY(!app.platform.store.contains("auth_user"));
         QCOMPARE(app.platform.store.value("device_id"), QString("0123456789abcdef0123456789abcdef"));

@@ -1,7 +1,10 @@
+#include "app/core/network/api_client.h"
 #include "app/core/notices/notice_host.h"
 #include "app/core/router/app_router.h"
+#include "app/features/auth/data/auth_repository.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/sent_requests.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +18,7 @@ class TstForgotPasswordScreen : public QObject {
 
     std::unique_ptr<test::LoopbackServer> server;
     std::unique_ptr<test::AppHarness> app;
+    std::shared_ptr<test::SentRequests> sent;
 
     QQuickItem *emailField() { return app->item("emailField"); }
     QString shown(const char *text) { return app->item("forgotPasswordScreen")->property(text).toString(); }
@@ -30,6 +34,8 @@ private slots:
         app->click(app->item("forgotPasswordButton"));
         QVERIFY(app->waitForLocation("/forgot-password"));
         QTRY_VERIFY(app->item("sendButton"));
+        sent = std::make_shared<test::SentRequests>();
+        app->container().read(apiClientProvider)->addInterceptor(sent);
     }
 
     void cleanup()
@@ -95,9 +101,14 @@ private slots:
         emailField()->setProperty("text", text);
         app->click(app->item("sendButton"));
         QCOMPARE(emailField()->property("errorText").toString(), message);
-        QTest::qWait(100);
-        QVERIFY(server->requests().isEmpty());
         QVERIFY(app->item("sendButton"));
+        // The event that must happen: a valid address is sent, after anything the
+        // invalid one sent; the one request is that.
+        server->enqueue(ScriptedReply::json(422, R"({"detail":"Nem."})"));
+        emailField()->setProperty("text", "jel@pelda.hu");
+        app->click(app->item("sendButton"));
+        QTRY_VERIFY(sent->made("email", "jel@pelda.hu"));
+        QCOMPARE(sent->list.size(), 1);
     }
 
     void tabWalksFromTheFieldDown()

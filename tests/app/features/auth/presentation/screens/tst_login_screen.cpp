@@ -6,6 +6,7 @@
 #include "tests/support/app_harness.h"
 #include "tests/support/held_answers.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/sent_requests.h"
 
 #include <QAccessible>
 #include <QColor>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +26,8 @@ using test::ScriptedReply;
 namespace {
 // A token whose "exp" lies far in the future; its signature is never checked here.
 const QByteArray kToken = "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjQxMDI0NDQ4MDB9.c2ln";
+// The address of the sign-in that ends a check that nothing was sent.
+const QString kMarker = "jel@pelda.hu";
 
 QString errorOf(QQuickItem *field) { return field->property("errorText").toString(); }
 
@@ -36,6 +40,7 @@ class TstLoginScreen : public QObject {
 
     test::LoopbackServer *server = nullptr;
     std::unique_ptr<test::AppHarness> app;
+    std::shared_ptr<test::SentRequests> sent;
 
     QQuickItem *field(const char *name) { return app->item(name); }
     QQuickItem *loginButton() { return app->item("loginButton"); }
@@ -59,6 +64,19 @@ class TstLoginScreen : public QObject {
         return app->item("noticeBar");
     }
 
+    // The event that must happen: once the form is free, a sign-in with the marker
+    // address goes out, after anything the presses before it sent.
+    bool markerSent()
+    {
+        if (!QTest::qWaitFor(
+                [&] { return loginButton()->isEnabled() && !loginButton()->property("loading").toBool(); }))
+            return false;
+        server->enqueue(ScriptedReply::text(401, ""));
+        fill(kMarker, "titkos-jelszo");
+        app->click(loginButton());
+        return QTest::qWaitFor([&] { return sent->made("email", kMarker); });
+    }
+
 private slots:
     void init()
     {
@@ -67,6 +85,8 @@ private slots:
         QVERIFY(app->start());
         QVERIFY(app->waitForLocation("/login"));
         QTRY_VERIFY(field("emailField"));
+        sent = std::make_shared<test::SentRequests>();
+        app->container().read(apiClientProvider)->addInterceptor(sent);
     }
 
     void cleanup()
@@ -87,9 +107,9 @@ private slots:
         app->click(loginButton());
         QCOMPARE(errorOf(field("emailField")), QString("Add meg az email címed."));
         QCOMPARE(errorOf(field("passwordField")), QString("Add meg a jelszót."));
-        QTest::qWait(100);
-        QVERIFY(server->requests().isEmpty());
         QVERIFY(loginButton()->isEnabled());
+        QVERIFY(markerSent());
+        QCOMPARE(sent->list.size(), 1);
     }
 
     void enterInTheEmailFieldOnlyMovesTheFocus()
@@ -99,8 +119,12 @@ private slots:
         app->key(Qt::Key_Return);
         QTRY_VERIFY(field("passwordField")->hasActiveFocus());
         QCOMPARE(errorOf(field("emailField")), QString());
-        QTest::qWait(100);
-        QVERIFY(server->requests().isEmpty());
+        // Enter in the password field must send: the one request has the password.
+        server->enqueue(ScriptedReply::text(401, ""));
+        app->type("titkos-jelszo");
+        app->key(Qt::Key_Return);
+        QTRY_VERIFY(sent->made("password", "titkos-jelszo"));
+        QCOMPARE(sent->list.size(), 1);
     }
 
     void enterInThePasswordFieldSignsInAndTheGuardGoesHome()
@@ -119,12 +143,18 @@ private slots:
         QCOMPARE(body.value("password").toString(), QString(" titkos jelszo ")); // as typed
         QCOMPARE(app->platform.store.value("access_token"), QString::fromLatin1(kToken));
 
-        // A second Enter (or a Space) meant for the form lands on home and signs nobody out.
+        // A second Enter (or a Space) meant for the form lands on home and signs nobody
+        // out: the sign-out that Tab and Enter then make is the only one since those keys.
+        QTRY_VERIFY(app->item("homeScreen") && app->item("homeScreen")->hasActiveFocus());
+        const qsizetype before = app->platform.storeCalls.size();
         app->key(Qt::Key_Return);
         app->key(Qt::Key_Space);
-        QTest::qWait(200);
-        QCOMPARE(app->location(), QString("/"));
-        QCOMPARE(app->platform.store.value("access_token"), QString::fromLatin1(kToken));
+        app->key(Qt::Key_Tab);
+        QTRY_VERIFY(app->item("logoutButton") && app->item("logoutButton")->hasActiveFocus());
+        app->key(Qt::Key_Return);
+        QVERIFY(app->waitForLocation("/login"));
+        QCOMPARE(app->platform.storeCalls.mid(before).count("delete access_token"), 1);
+        QCOMPARE(sent->list.size(), 1);
     }
 
     void failedAttemptsShowOnlyTheLatestNotice()
@@ -150,7 +180,9 @@ private slots:
 
     void aBusyButtonIgnoresClickEnterAndSpace()
     {
-        server->enqueue(ScriptedReply::silent());
+        const auto held = std::make_shared<test::HeldAnswers>();
+        app->container().read(apiClientProvider)->addInterceptor(held);
+        server->enqueue(ScriptedReply::text(401, ""));
         fill("anna@pelda.hu", "titkos-jelszo");
         field("passwordField")->forceActiveFocus();
         app->key(Qt::Key_Return);
@@ -164,10 +196,11 @@ private slots:
         loginButton()->forceActiveFocus();
         app->key(Qt::Key_Return);
         app->key(Qt::Key_Space);
-        QTest::qWait(200);
-        QCOMPARE(server->requests().size(), 1);
         // The fields stay editable while the request runs.
         QVERIFY(field("emailField")->isEnabled());
+        held->open();
+        QVERIFY(markerSent());
+        QCOMPARE(sent->list.size(), 2);
     }
 
     void aScreenLeftDuringTheRequestShowsNothingAfterwards()
@@ -191,7 +224,9 @@ private slots:
 
     void enterAgainWhileTheRequestRunsSendsNoSecondRequest()
     {
-        server->enqueue(ScriptedReply::silent());
+        const auto held = std::make_shared<test::HeldAnswers>();
+        app->container().read(apiClientProvider)->addInterceptor(held);
+        server->enqueue(ScriptedReply::text(401, ""));
         fill("anna@pelda.hu", "titkos-jelszo");
         field("passwordField")->forceActiveFocus();
         app->key(Qt::Key_Return);
@@ -204,9 +239,10 @@ private slots:
         QTRY_VERIFY(field("passwordField")->hasActiveFocus());
         app->key(Qt::Key_Return);
         app->key(Qt::Key_Enter);
-        QTest::qWait(300);
-        QCOMPARE(server->requests().size(), 1);
         QCOMPARE(loginButton()->property("loading").toBool(), true);
+        held->open();
+        QVERIFY(markerSent());
+        QCOMPARE(sent->list.size(), 2);
     }
 
     void aFailedSignInGivesTheFocusBackToThePasswordField()
@@ -298,9 +334,15 @@ private slots:
         app->click(loginButton());
         QTRY_COMPARE(app->notices()->text(), QString::fromUtf8(img));
         QTRY_VERIFY(app->item("noticeText"));
-        // Long enough for an image load to have reached the other server.
-        QTest::qWait(1500);
-        QVERIFY(elsewhere.requests().isEmpty());
+        // The event that must happen: an image of this engine asked for after the
+        // notice reaches the other server, behind any load the notice would have made.
+        QQmlComponent image(app->engine());
+        image.setData("import QtQuick\nImage { source: \"" + elsewhere.origin().toUtf8() + "/marker\" }", QUrl());
+        const std::unique_ptr<QObject> marker(image.create());
+        QVERIFY2(marker, qPrintable(image.errorString()));
+        QTRY_VERIFY(!elsewhere.requests().isEmpty());
+        QCOMPARE(elsewhere.requests().size(), 1);
+        QCOMPARE(elsewhere.requests().first().path, QByteArray("/marker"));
         QCOMPARE(app->item("noticeText")->property("textFormat").toInt(), int(Qt::PlainText));
     }
 

@@ -8,6 +8,7 @@
 #include "tests/support/held_answers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/sent_requests.h"
 
 #ifdef OSTREVIN_HAVE_DEV_BACKEND
 #include "tests/support/backend_process.h"
@@ -24,6 +25,8 @@ using test::ScriptedReply;
 
 namespace {
 const QString kFields[] = {"fullNameField", "emailField", "passwordField", "confirmationField"};
+// The address of the registration that ends a check that nothing was sent.
+const QString kMarker = "jel@pelda.hu";
 
 QString errorOf(QQuickItem *field) { return field->property("errorText").toString(); }
 } // namespace
@@ -33,6 +36,7 @@ class TstRegisterScreen : public QObject {
 
     std::unique_ptr<test::LoopbackServer> server;
     std::unique_ptr<test::AppHarness> app;
+    std::shared_ptr<test::SentRequests> sent;
 
     QQuickItem *field(const QString &name) { return app->item(name); }
 
@@ -44,6 +48,8 @@ class TstRegisterScreen : public QObject {
         if (!app->start() || !app->waitForLocation("/login")
             || !QTest::qWaitFor([&] { return app->item("registerButton") != nullptr; }))
             return false;
+        sent = std::make_shared<test::SentRequests>();
+        app->container().read(apiClientProvider)->addInterceptor(sent);
         app->click(app->item("registerButton"));
         return app->waitForLocation("/register") && QTest::qWaitFor([&] { return field("fullNameField") != nullptr; });
     }
@@ -53,6 +59,19 @@ class TstRegisterScreen : public QObject {
         const QString texts[] = {name, email, password, confirmation};
         for (int i = 0; i < 4; ++i)
             field(kFields[i])->setProperty("text", texts[i]);
+    }
+
+    // The event that must happen: once the form is free, a registration with the
+    // marker address goes out, after anything the presses before it sent.
+    bool markerSent()
+    {
+        QQuickItem *button = app->item("registerButton");
+        if (!QTest::qWaitFor([&] { return button->isEnabled() && !button->property("loading").toBool(); }))
+            return false;
+        server->enqueue(ScriptedReply::json(409, R"({"detail":"Foglalt cím."})"));
+        fill("Jel Elek", kMarker, "titkos-jelszo", "titkos-jelszo");
+        app->click(button);
+        return QTest::qWaitFor([&] { return sent->made("email", kMarker); });
     }
 
 private slots:
@@ -70,7 +89,9 @@ private slots:
 
     void enterAgainWhileTheRequestRunsSendsNoSecondRegistration()
     {
-        server->enqueue(ScriptedReply::silent());
+        const auto held = std::make_shared<test::HeldAnswers>();
+        app->container().read(apiClientProvider)->addInterceptor(held);
+        server->enqueue(ScriptedReply::json(409, R"({"detail":"Foglalt cím."})"));
         fill("Kovács Anna", "anna@pelda.hu", "titkos-jelszo", "titkos-jelszo");
         field("confirmationField")->forceActiveFocus();
         app->key(Qt::Key_Return);
@@ -79,9 +100,10 @@ private slots:
         app->click(field("confirmationField")->property("input").value<QQuickItem *>());
         QTRY_VERIFY(field("confirmationField")->hasActiveFocus());
         app->key(Qt::Key_Return);
-        QTest::qWait(300);
-        QCOMPARE(server->requests().size(), 1);
         QCOMPARE(app->item("registerButton")->property("loading").toBool(), true);
+        held->open();
+        QVERIFY(markerSent());
+        QCOMPARE(sent->list.size(), 2);
     }
 
     void eachVisibilityToggleIsNamedAfterItsField()
@@ -129,9 +151,9 @@ private slots:
         app->click(app->item("registerButton"));
         for (int i = 0; i < 4; ++i)
             QCOMPARE(errorOf(field(kFields[i])), messages[i]);
-        QTest::qWait(100);
-        QVERIFY(server->requests().isEmpty());
         QCOMPARE(app->location(), QString("/register"));
+        QVERIFY(markerSent());
+        QCOMPARE(sent->list.size(), 1);
     }
 
     void enterInTheLastFieldRegistersAndShowsTheVerificationNotice()

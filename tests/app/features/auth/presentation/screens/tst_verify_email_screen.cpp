@@ -1,10 +1,16 @@
+#include "app/core/network/api_client.h"
 #include "app/core/notices/notice_host.h"
 #include "app/core/router/app_router.h"
+#include "app/features/auth/data/auth_repository.h"
 #include "tests/support/app_harness.h"
+#include "tests/support/held_answers.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/sent_requests.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace ostrevin;
@@ -137,15 +143,33 @@ private slots:
 
     void resendIgnoresPressesWhileItRuns()
     {
-        server->enqueue(ScriptedReply::silent());
+        const auto sent = std::make_shared<test::SentRequests>();
+        const auto held = std::make_shared<test::HeldAnswers>();
+        app->container().read(apiClientProvider)->addInterceptor(sent);
+        app->container().read(apiClientProvider)->addInterceptor(held);
+        server->enqueue(ScriptedReply::json(200, R"({"detail":"ok"})"));
+        const QString refusal = QString::fromUtf8("Ez a cím nem kap levelet.");
+        server->enqueue(ScriptedReply::json(422, QJsonDocument(QJsonObject{{"detail", refusal}}).toJson()));
+        QSignalSpy shown(app->notices(), &NoticeHost::shown);
         QVERIFY(open("/verify-email"));
         app->click(app->item("resendButton"));
-        QTRY_COMPARE(server->requests().size(), 1);
+        QTRY_COMPARE(sent->list.size(), 1);
         app->click(app->item("resendButton"));
-        QTest::qWait(200);
-        QCOMPARE(server->requests().size(), 1);
+        held->open();
+        QTRY_COMPARE(app->notices()->text(), QString::fromUtf8("Megerősítő emailt újraküldtük."));
+
+        // The event that must happen: a resend for another address goes out and is
+        // answered, after anything the press while busy sent or showed.
+        const QPointer<QQuickItem> left = app->item("resendButton");
+        QVERIFY(open("/verify-email?email=jel%40pelda.hu"));
+        QTRY_VERIFY(!left); // the button pressed is the new page's
+        QTRY_VERIFY(app->item("resendButton") && app->item("resendButton")->isEnabled());
+        app->click(app->item("resendButton"));
+        QTRY_COMPARE(app->notices()->text(), refusal);
+        QCOMPARE(sent->list.size(), 2);
+        QCOMPARE(sent->field(1, "email"), QString("jel@pelda.hu"));
         QCOMPARE(QJsonDocument::fromJson(server->requests().first().body).object(), (QJsonObject{{"email", ""}}));
-        QVERIFY(!app->notices()->visible());
+        QCOMPARE(shown.size(), 2); // the two answers, nothing for the press while busy
     }
 };
 
