@@ -10,18 +10,7 @@
 # Usage: single_instance_local_test.sh BIN_DIR (on a display: xvfb-run)
 set -euo pipefail
 bin="$1"
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null || true; kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.log; do echo "--- $f"; tail -20 "$f"; done; exit 1; }
-wait_for() { # condition, seconds
-  local deadline=$((SECONDS + $2))
-  until eval "$1"; do ((SECONDS < deadline)) || return 1; sleep 0.2; done
-}
+. "$(dirname "$(readlink -f "$0")")/../support/script_work.sh"
 export QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/ostrevin-no-session-bus
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
   XDG_CACHE_HOME="$work/cache"

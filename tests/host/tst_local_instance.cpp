@@ -99,40 +99,36 @@ private slots:
         QCOMPARE(ostrevin::parseActivationRequest(ostrevin::encodeActivationRequest(data)), QVariantMap());
     }
 
+    void aLaterStartRaisesTheFirst_data()
+    {
+        QTest::addColumn<bool>("leftByACrash");
+        QTest::newRow("a fresh folder") << false;
+        QTest::newRow("the lock and socket of a killed first") << true;
+    }
+
     void aLaterStartRaisesTheFirst()
     {
+        QFETCH(bool, leftByACrash);
+        if (leftByACrash) {
+            const qint64 ended = endedProcessId();
+            QVERIFY(ended > 0);
+            QFile lock(m_folder.filePath("hu.ostrevin.desktop.lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(ended) + "\npelmark_frontend\n\n");
+            lock.close();
+            QVERIFY(leaveDeadSocket(m_folder.filePath("hu.ostrevin.desktop.socket")));
+        }
         LocalInstanceChannel first(m_folder.path());
         QCOMPARE(QCoro::waitFor(first.claim()), InstanceRole::First);
         QSignalSpy raised(&first, &LocalInstanceChannel::activationRequested);
 
-        LocalInstanceChannel second(m_folder.path());
-        QCOMPARE(QCoro::waitFor(second.claim()), InstanceRole::Second);
-        QVERIFY(QCoro::waitFor(second.activateRunning(kStartData)));
+        QVERIFY(aLaterStartIsAnswered());
         QCOMPARE(raised.count(), 1);
         QCOMPARE(raised.constFirst().constFirst().toMap(), kStartData);
         // Its files are the user's alone.
         QCOMPARE(QFileInfo(first.socketPath()).permissions()
                      & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
-    }
-
-    void theLockAndSocketOfACrashedFirstAreTakenOver()
-    {
-        const qint64 ended = endedProcessId();
-        QVERIFY(ended > 0);
-        QFile lock(m_folder.filePath("hu.ostrevin.desktop.lock"));
-        QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(ended) + "\npelmark_frontend\n\n");
-        lock.close();
-        QVERIFY(leaveDeadSocket(m_folder.filePath("hu.ostrevin.desktop.socket")));
-
-        LocalInstanceChannel first(m_folder.path());
-        QCOMPARE(QCoro::waitFor(first.claim()), InstanceRole::First);
-        QSignalSpy raised(&first, &LocalInstanceChannel::activationRequested);
-        LocalInstanceChannel second(m_folder.path());
-        QCOMPARE(QCoro::waitFor(second.claim()), InstanceRole::Second);
-        QVERIFY(QCoro::waitFor(second.activateRunning(kStartData)));
-        QCOMPARE(raised.count(), 1);
     }
 
     void aFirstThatHoldsTheLockButNeverAnswers_data()
@@ -190,9 +186,7 @@ private slots:
         QCOMPARE(raised.count(), 0);
 
         // It still answers a start afterwards.
-        LocalInstanceChannel second(m_folder.path());
-        QCOMPARE(QCoro::waitFor(second.claim()), InstanceRole::Second);
-        QVERIFY(QCoro::waitFor(second.activateRunning(kStartData)));
+        QVERIFY(aLaterStartIsAnswered());
         QCOMPARE(raised.count(), 1);
     }
 
@@ -212,6 +206,14 @@ private slots:
     }
 
 private:
+    // A later start on the same folder finds the first and asks it to raise its window.
+    bool aLaterStartIsAnswered()
+    {
+        LocalInstanceChannel later(m_folder.path());
+        return QCoro::waitFor(later.claim()) == InstanceRole::Second
+            && QCoro::waitFor(later.activateRunning(kStartData));
+    }
+
     QTemporaryDir m_folder;
 };
 
