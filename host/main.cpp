@@ -11,7 +11,8 @@ namespace {
 QCoro::Task<> launch(ostrevin::AppDelegate &delegate, ostrevin::SingleInstance &instance)
 {
     if (co_await instance.claim() == ostrevin::SingleInstance::Role::Second) {
-        QCoreApplication::exit(co_await ostrevin::handOverToRunningInstance(instance));
+        const int status = co_await ostrevin::handOverToRunningInstance(instance);
+        QCoreApplication::exit(status);
         co_return;
     }
     delegate.applicationDidFinishLaunching();

@@ -49,8 +49,10 @@ qint64 endedProcessId()
 {
     QProcess process;
     process.start(QStringLiteral("true"), {});
-    process.waitForFinished();
-    return process.processId() > 0 ? process.processId() : 0;
+    if (!process.waitForStarted())
+        return 0;
+    const qint64 id = process.processId();
+    return process.waitForFinished() ? id : 0;
 }
 
 } // namespace
