@@ -1,14 +1,18 @@
 #include "host/unresponsive_notice.h"
 
 #include "host/log_category.h"
+#include "host/scene_graph_choice.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 namespace ostrevin {
 
-UnresponsiveNotice::UnresponsiveNotice() : m_engine(std::make_unique<QQmlApplicationEngine>())
+UnresponsiveNotice::UnresponsiveNotice()
 {
+    // The same renderer as the main window: no Mesa software OpenGL for a small notice.
+    chooseSceneGraphBackend();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->load(QUrl(QStringLiteral("qrc:/host/NotResponding.qml")));
     if (!m_engine->rootObjects().isEmpty())
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
