@@ -1,28 +1,20 @@
 #include "host/app_delegate.h"
 #include "host/log_category.h"
 #include "host/platform/process_protection.h"
+#include "host/second_start.h"
 #include "host/single_instance.h"
-#include "host/unresponsive_notice.h"
 
 #include <QGuiApplication>
 
 namespace {
 
-// Opens the window, unless another process of this user session already shows it: that
-// one is raised instead and this process ends without having touched the keychain. When
-// that process does not answer, a window of this one says so, and closing it ends this
-// process with 1.
+// Opens the window, unless another process of this user already shows it: that one is
+// raised instead and this process ends without having touched the keychain.
 QCoro::Task<> launch(ostrevin::AppDelegate &delegate, ostrevin::SingleInstance &instance)
 {
     if (co_await instance.claim() == ostrevin::SingleInstance::Role::Second) {
-        if (co_await instance.activateRunning()) {
-            QCoreApplication::exit(0);
-            co_return;
-        }
-        qCWarning(ostrevin::lcHost, "the program already runs but its window did not answer");
-        QGuiApplication::setQuitOnLastWindowClosed(false); // the exit status is ours to give
-        co_await ostrevin::sayRunningInstanceDoesNotAnswer();
-        QCoreApplication::exit(1);
+        const int status = co_await ostrevin::handOverToRunningInstance(instance);
+        QCoreApplication::exit(status);
         co_return;
     }
     delegate.applicationDidFinishLaunching();

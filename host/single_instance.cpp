@@ -1,23 +1,15 @@
 #include "host/single_instance.h"
 
+#include "host/local_instance_channel.h"
+#include "host/log_category.h"
+#include "host/platform/session_bus_instance.h"
 #include "host/platform/window_focus.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QWindow>
-
-#include <QCoro/QCoroDBusPendingCall>
 
 namespace ostrevin {
 namespace {
-
-// org.freedesktop.DBus.RequestName flags and answers.
-constexpr uint kDoNotQueue = 4;
-constexpr uint kPrimaryOwner = 1;
-constexpr uint kAlreadyOwner = 4;
 
 // The freedesktop activation data: the startup id or activation token that lets the
 // running window take focus under a focus-stealing guard.
@@ -35,39 +27,36 @@ QVariantMap platformDataOfThisStart()
 
 SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
 
+SingleInstance::~SingleInstance() = default;
+
 QCoro::Task<SingleInstance::Role> SingleInstance::claim()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        co_return Role::NoBus;
-    // The object is there before the name, so a second process never finds the name
-    // without someone to answer it.
-    bus.registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportScriptableSlots);
-
-    QDBusMessage request = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
-    request << QString::fromLatin1(kServiceName) << kDoNotQueue;
-    const QDBusMessage reply = co_await bus.asyncCall(request);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        bus.unregisterObject(QString::fromLatin1(kObjectPath));
-        co_return Role::NoBus;
+    if (std::unique_ptr<InstanceChannel> bus = sessionBusInstance()) {
+        if (const Role role = co_await claimThrough(std::move(bus)); role != Role::Unavailable)
+            co_return role;
     }
-    const uint answer = reply.arguments().constFirst().toUInt();
-    if (answer == kPrimaryOwner || answer == kAlreadyOwner)
-        co_return Role::First;
-    bus.unregisterObject(QString::fromLatin1(kObjectPath));
-    co_return Role::Second;
+    // Asked only here: without XDG_RUNTIME_DIR, Qt says which folder it uses instead.
+    const QString runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (const Role role = co_await claimThrough(std::make_unique<LocalInstanceChannel>(runtimeFolder));
+        role != Role::Unavailable)
+        co_return role;
+    qCWarning(lcHost, "no other start of the program can be found: this one opens its window");
+    m_channel.reset();
+    co_return Role::First;
+}
+
+QCoro::Task<SingleInstance::Role> SingleInstance::claimThrough(std::unique_ptr<InstanceChannel> channel)
+{
+    m_channel = std::move(channel);
+    connect(m_channel.get(), &InstanceChannel::activationRequested, this, &SingleInstance::activate);
+    co_return co_await m_channel->claim();
 }
 
 QCoro::Task<bool> SingleInstance::activateRunning()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
-        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
-    call << platformDataOfThisStart();
-    const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(call, int(kAnswerTimeout.count()));
-    co_return reply.type() == QDBusMessage::ReplyMessage;
+    if (!m_channel)
+        co_return false;
+    co_return co_await m_channel->activateRunning(platformDataOfThisStart());
 }
 
 void SingleInstance::setWindow(QWindow *window)
@@ -77,7 +66,7 @@ void SingleInstance::setWindow(QWindow *window)
         raiseWindow();
 }
 
-void SingleInstance::Activate(const QVariantMap &platformData)
+void SingleInstance::activate(const QVariantMap &platformData)
 {
     // Qt hands this token on with its activation request.
     const QString token = platformData.value(QStringLiteral("activation-token")).toString();
@@ -85,13 +74,6 @@ void SingleInstance::Activate(const QVariantMap &platformData)
         qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     m_startupId = platformData.value(QStringLiteral("desktop-startup-id")).toString();
     raiseWindow();
-}
-
-void SingleInstance::Open(const QStringList &, const QVariantMap &platformData) { Activate(platformData); }
-
-void SingleInstance::ActivateAction(const QString &, const QVariantList &, const QVariantMap &platformData)
-{
-    Activate(platformData);
 }
 
 void SingleInstance::raiseWindow()

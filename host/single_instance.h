@@ -1,53 +1,44 @@
 #pragma once
 
+#include "host/instance_channel.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 
-#include <QCoro/QCoroTask>
-
-#include <chrono>
+#include <memory>
 
 class QWindow;
 
 namespace ostrevin {
 
-// One window per user session. The first process owns the name `hu.ostrevin.desktop` on
-// the session bus and answers org.freedesktop.Application.Activate by raising its window;
-// a later process finds the name taken, asks the owner to activate and ends, before it
-// has touched the keychain (two processes would each make a device id on a first run).
+// One window per user. The first process shows it and raises it when the user starts
+// the program again; a later process asks the first to do so and ends, before it has
+// touched the keychain (two processes would each make a device id on a first run).
+// The starts meet on the session bus where the desktop has one, else through a lock
+// file and a local socket in the user's runtime folder.
 class SingleInstance : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
-    static constexpr auto kServiceName = "hu.ostrevin.desktop";
-    static constexpr auto kObjectPath = "/hu/ostrevin/desktop";
-
-    enum class Role { First, Second, NoBus };
+    using Role = InstanceRole;
+    static constexpr std::chrono::milliseconds kAnswerTimeout = kInstanceAnswerTimeout;
 
     explicit SingleInstance(QObject *parent = nullptr);
+    ~SingleInstance() override;
 
-    // Asks the bus for the name without waiting in line. First: this process owns it.
-    // Second: another process does. NoBus: there is no session bus to ask.
+    // First or Second. A process that can reach no other (no bus, no runtime folder)
+    // is the first.
     QCoro::Task<Role> claim();
-    // A running window answers at once; one that has not within this is stopped or hung
-    // (D-Bus's own 25 s would leave the user waiting in silence).
-    static constexpr std::chrono::milliseconds kAnswerTimeout{3000};
-
-    // Asks the owner of the name to raise its window; true when it answered in time.
+    // Asks the first process to raise its window; true when it answered in time.
     QCoro::Task<bool> activateRunning();
 
     void setWindow(QWindow *window);
 
-public slots:
-    Q_SCRIPTABLE void Activate(const QVariantMap &platformData);
-    Q_SCRIPTABLE void Open(const QStringList &uris, const QVariantMap &platformData);
-    Q_SCRIPTABLE void ActivateAction(const QString &name, const QVariantList &parameter,
-                                     const QVariantMap &platformData);
-
 private:
+    void activate(const QVariantMap &platformData);
     void raiseWindow();
+    QCoro::Task<Role> claimThrough(std::unique_ptr<InstanceChannel> channel);
 
+    std::unique_ptr<InstanceChannel> m_channel;
     QPointer<QWindow> m_window;
     QString m_startupId;
     bool m_activationPending = false;

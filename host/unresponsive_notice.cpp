@@ -1,30 +1,38 @@
 #include "host/unresponsive_notice.h"
 
 #include "host/log_category.h"
+#include "host/scene_graph_choice.h"
 
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
-#include <QCoro/QCoroSignal>
-
 namespace ostrevin {
 
-QCoro::Task<> sayRunningInstanceDoesNotAnswer()
+UnresponsiveNotice::UnresponsiveNotice()
 {
-    QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/host/NotResponding.qml")));
-    auto *window = engine.rootObjects().isEmpty() ? nullptr
-                                                  : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (!window) {
+    // The same renderer as the main window: no Mesa software OpenGL for a small notice.
+    chooseSceneGraphBackend();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->load(QUrl(QStringLiteral("qrc:/host/NotResponding.qml")));
+    if (!m_engine->rootObjects().isEmpty())
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    if (!m_window) {
         qCWarning(lcHost, "the window saying that the program does not answer could not be built");
-        co_return;
+        return;
     }
-    window->show();
+    m_window->show();
     // A new process's window takes the focus, so that Enter and Escape reach it.
-    window->requestActivate();
-    while (window->isVisible())
-        co_await qCoro(window, &QWindow::visibleChanged);
+    m_window->requestActivate();
+}
+
+UnresponsiveNotice::~UnresponsiveNotice() = default;
+
+bool UnresponsiveNotice::isOpen() const { return m_window && m_window->isVisible(); }
+
+void UnresponsiveNotice::close()
+{
+    if (m_window)
+        m_window->close();
 }
 
 } // namespace ostrevin

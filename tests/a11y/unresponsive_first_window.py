@@ -2,7 +2,10 @@
 answers nothing) says so in a window of its own, in seconds rather than after D-Bus's
 25 s: a heading and a sentence a screen reader reads, a "Bezárás" button with the
 keyboard focus; Escape, and in another start Enter, closes it and the process exits
-non-zero. Resumed, the first program still answers: a start then exits 0."""
+non-zero. Resumed while a further start's window is open, the first answers that start's
+request after all: its window comes to the front, and the further start's window closes
+by itself and the process exits 0. Resumed, the first program still answers: a start
+then exits 0."""
 
 import os
 import signal
@@ -16,6 +19,14 @@ HEADING = "Az Ostrevin már fut, de nem válaszol"
 SENTENCE = ("A már megnyitott Ostrevin ablaka nem hozható elő, mert a program nem felel. Várj egy kicsit, és "
             "indítsd el újra. Ha akkor sem jelenik meg, zárd be a futó Ostrevint (ha kell, a rendszerfigyelőben), "
             "majd indítsd el újra.")
+
+
+def focused_window_pid():
+    """The process whose window has the keyboard focus, or None."""
+    focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+    owner = subprocess.run(["xdotool", "getwindowpid", focus], capture_output=True, text=True).stdout.strip()
+    return int(owner) if owner.isdigit() else None
+
 
 binary = sys.argv[1]
 first = App(binary, ready=False, name="Ostrevin")
@@ -45,6 +56,27 @@ try:
             check(status not in (None, 0), "%s closes it and the process exits non-zero (%s)" % (closing_key, status))
         finally:
             second.close()
+
+    # A first that answers late: resumed while the window saying it does not answer is
+    # open, it raises its own window and that window goes without a key pressed.
+    late = App(binary, ready=False, name="Ostrevin")
+    try:
+        check(poll("the window saying that the first does not answer",
+                   lambda: late.named("Bezárás") is not None and late.focused_name() == "Bezárás",
+                   timeout=120) is not None, "a further start shows its window while the first is stopped")
+        check(poll("the focus on that window", lambda: focused_window_pid() == late.process.pid, timeout=30)
+              is not None, "that window has the focus")
+        os.kill(first.process.pid, signal.SIGCONT)
+        try:
+            status = late.process.wait(60)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(status == 0, "resumed, the first answers: the further start's window closes by itself and the "
+                           "process exits 0 (%s)" % status)
+        check(poll("the focus on the first window", lambda: focused_window_pid() == first.process.pid,
+                   timeout=30) is not None, "the first window is raised and has the focus")
+    finally:
+        late.close()
 
     os.kill(first.process.pid, signal.SIGCONT)
     third = subprocess.run([binary], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)

@@ -7,18 +7,7 @@
 set -euo pipefail
 bin="$1" entry="$2"
 export QT_QPA_PLATFORM=xcb
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.log; do echo "--- $f"; tail -20 "$f"; done; exit 1; }
-wait_for() { # condition, seconds
-  local deadline=$((SECONDS + $2))
-  until eval "$1"; do ((SECONDS < deadline)) || return 1; sleep 0.2; done
-}
+. "$(dirname "$(readlink -f "$0")")/../support/script_work.sh"
 marker=/hu/ostrevin/test/marker
 secret_calls() { grep '^method call' "$work/secrets.log" | grep -vc "path=$marker;" || true; }
 # Calls from any process but the first (a sender that has gone, as the second process
