@@ -34,10 +34,7 @@ long rssAnonKiB()
     return -1;
 }
 
-QString randomValue()
-{
-    return QString::number(QRandomGenerator::global()->generate64(), 36).repeated(4);
-}
+QString randomValue() { return QString::number(QRandomGenerator::global()->generate64(), 36).repeated(4); }
 
 // Runs one job and calls next when it finished; a failure ends the program.
 template <typename JobT>
@@ -115,8 +112,7 @@ struct Loop {
                         next();
                         return;
                     }
-                    remove(QStringLiteral("access_token"),
-                           [next] { remove(QStringLiteral("auth_user"), next); });
+                    remove(QStringLiteral("access_token"), [next] { remove(QStringLiteral("auth_user"), next); });
                 });
             });
         };
@@ -147,7 +143,8 @@ int main(int argc, char *argv[])
         loop.every = args.at(3).toInt();
     if (args.size() > 4)
         loop.mode = args.at(4);
-    std::printf("# cycles after warm-up %d, warm-up %d, mode %s\n# cycle\theap KiB\tRssAnon KiB\theap KiB/cycle since warm-up\n",
+    std::printf("# cycles after warm-up %d, warm-up %d, mode %s\n# cycle\theap KiB\tRssAnon KiB\theap KiB/cycle since "
+                "warm-up\n",
                 loop.cycles, loop.warmUp, qPrintable(loop.mode));
     // The device identifier exists for the whole run, as it does for the program.
     write(QStringLiteral("device_id"), [&loop] { loop.cycle(); });
