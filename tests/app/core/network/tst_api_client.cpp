@@ -539,8 +539,10 @@ private slots:
         QCOMPARE(error.kind, HttpErrorKind::badResponse);
         QVERIFY(!error.response); // nothing of it is kept
         QVERIFY(error.detail.contains(QString::number(kMaxAnswerBytes)));
+        // The server sees the cut at its next write, which waits for a piece of up to
+        // 12.5 MiB to drain: slow under a sanitizer on a busy machine, so a long bound.
         if (streamed)
-            QTRY_COMPARE(rig.server.cutStreams(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.server.cutStreams(), 1, 60000);
         QCOMPARE(rig.platform.store.value("access_token"), kToken);
     }
 
