@@ -3,6 +3,20 @@
 # and staples the ticket to it, so that Gatekeeper opens it on another Mac and the
 # data-protection keychain lets it in (host/macos/ostrevin.entitlements).
 #
+# The entitlements are written as Xcode writes them, and kept as plain XML without
+# comments, as codesign and the notary want them; codesign expands nothing, so this
+# script puts the team id in place of $(AppIdentifierPrefix) ("TEAMID.") and
+# $(TeamIdentifier). What each one is for:
+#   keychain-access-groups            the data-protection keychain (kSecUseDataProtectionKeychain)
+#                                     answers errSecMissingEntitlement without one; on macOS
+#                                     it is restricted: the provisioning profile below must
+#                                     allow it, with the application and team identifiers
+#   com.apple.security.network.client outgoing connections to the backend; it counts only
+#                                     in the App Sandbox, which the program does not use
+# The hardened runtime is codesign's "runtime" option, not an entitlement; the program
+# asks for none of its exceptions (Qt's QML engine uses its interpreter where no JIT is
+# allowed).
+#
 #   scripts/macos-sign.sh path/to/pelmark_frontend.app
 #
 # Everything secret or personal comes from the environment, none of it is kept here:
@@ -74,6 +88,8 @@ if grep -qF '$(' "$entitlements"; then
   fail "an Xcode variable is left in the entitlements"
 fi
 plutil -lint "$entitlements" >/dev/null
+# Written again by plutil as plain XML, so that nothing but the property list reaches codesign.
+plutil -convert xml1 "$entitlements"
 
 cp "$OSTREVIN_PROVISIONING_PROFILE" "$app/Contents/embedded.provisionprofile"
 

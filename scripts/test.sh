@@ -2,7 +2,8 @@
 # Installs what is missing, builds the debug preset and runs every test inside a
 # private D-Bus session with its own unlocked keyring. Extra arguments go to ctest
 # (for example: scripts/test.sh -R tst_validators). OSTREVIN_PRESET=asan runs the same
-# suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# suite built with AddressSanitizer and UndefinedBehaviorSanitizer; OSTREVIN_PRESET=release
+# runs it built as the release is (no core file, no attaching, freed memory wiped).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 preset="${OSTREVIN_PRESET:-debug}"

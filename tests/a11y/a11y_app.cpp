@@ -12,6 +12,7 @@
 // notice's state: "notice shown held", "notice shown free" or "notice gone".
 #include "app/core/notices/notice_host.h"
 #include "app/core/router/app_router.h"
+#include "host/platform/process_protection.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/loopback_server.h"
 
@@ -44,6 +45,9 @@ QQuickItem *fieldCaptioned(QQuickItem *item, const QString &label)
 
 int main(int argc, char **argv)
 {
+    // As the program does: a release build's checks read a process that keeps its memory
+    // to itself, so they show that screen readers still reach it.
+    protectProcessMemory();
     QGuiApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     const bool signedIn = args.removeAll(QStringLiteral("--signed-in")) > 0;

@@ -12,7 +12,8 @@ info_path, entitlements_path, version, build, minimum = sys.argv[1:]
 with open(info_path, "rb") as f:
     info = plistlib.load(f)
 with open(entitlements_path, "rb") as f:
-    entitlements = plistlib.load(f)
+    entitlements_text = f.read()
+entitlements = plistlib.loads(entitlements_text)
 
 expected = {
     "CFBundleIdentifier": "hu.ostrevin.desktop",
@@ -35,6 +36,10 @@ if entitlements.get("keychain-access-groups") != [group]:
     faults.append(f"keychain-access-groups: {entitlements.get('keychain-access-groups')!r}, expected [{group!r}]")
 if entitlements.get("com.apple.application-identifier") != group:
     faults.append("the application identifier does not match the keychain access group")
+# Apple's signing wants the entitlements as plain XML: no comment, no byte-order mark,
+# LF line ends.
+if b"<!--" in entitlements_text or entitlements_text.startswith(b"\xef\xbb\xbf") or b"\r" in entitlements_text:
+    faults.append("the entitlements are not plain XML (a comment, a byte-order mark or CR line ends)")
 # The hardened runtime's exceptions weaken it; the program needs none.
 exceptions = [key for key in entitlements if key.startswith("com.apple.security.cs.")]
 if exceptions:

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <tuple>
 
 using namespace ostrevin;
 
@@ -89,7 +90,7 @@ private slots:
         const std::string_view view(text.constData(), std::size_t(text.size()));
         std::size_t theirs = 0;
         try {
-            Json::parse(view);
+            std::ignore = Json::parse(view);
         } catch (const Json::parse_error &e) {
             theirs = e.byte;
         }
