@@ -42,10 +42,13 @@ second_start() {
   xdotool windowfocus --sync "$root" 2>/dev/null || true
   [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ] || fail "focus could not be moved away"
   set +e
+  local began=$EPOCHREALTIME
   timeout 30 "$bin/pelmark_frontend" >"$work/second$1.log" 2>&1
   status=$?
   set -e
   [ "$status" -eq 0 ] || fail "start $1 exited with $status"
+  # Reported, not asserted: how long the later start took to hand over and end.
+  echo "start $1 ended by itself with 0 after $(awk "BEGIN { printf \"%.2f\", $EPOCHREALTIME - $began }") s"
   ! grep -q "did not answer" "$work/second$1.log" || fail "start $1 found the first unresponsive"
   wait_for '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]' 10 || fail "the first window did not get the focus back"
   kill -0 "$first" 2>/dev/null || fail "the first process ended"
