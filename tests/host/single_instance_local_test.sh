@@ -26,6 +26,22 @@ window_of() { # pid: its visible window, if any
   done
   return 1
 }
+# Every window mapped on the display, in order, as xev reports them (one id a line).
+stdbuf -oL xev -root -event substructure >"$work/xev.txt" 2>/dev/null &
+pids+=($!)
+mapped() { awk '/^MapNotify/ { getline; if (match($0, /window 0x[0-9a-f]+/)) print substr($0, RSTART + 7, RLENGTH - 7) }' "$work/xev.txt"; }
+# Maps a window of the test's own and waits until xev has reported it: every window
+# mapped before it has been reported too (the server sends a client its events in order).
+probe() {
+  local name="probe$1" id= hex
+  xmessage -name "$name" -timeout 20 probe >/dev/null 2>&1 &
+  local shown=$!
+  wait_for 'id=$(xdotool search --classname "$name" 2>/dev/null | head -1); [ -n "$id" ]' 20 || fail "$name showed no window"
+  hex=$(printf '0x%x' "$id")
+  wait_for 'mapped | grep -qx "$hex"' 20 || fail "xev did not report the window of $name"
+  kill "$shown" 2>/dev/null || true
+  wait "$shown" 2>/dev/null || true
+}
 # Starts the first process; sets $first and $window once its window shows and it listens.
 start_first() {
   "$bin/pelmark_frontend" >"$work/first$1.log" 2>&1 &
@@ -35,12 +51,15 @@ start_first() {
   wait_for '[ -S "$socket" ] && [ "$(head -n1 "$lock" 2>/dev/null)" = "$first" ]' 20 \
     || fail "start $1 does not hold the lock and listen"
 }
-# A later start: it must end by itself with 0, open no window, and focus the first's.
+# A later start: it must end by itself with 0, map no window, and focus the first's.
 second_start() {
   local root status
   root="$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
   xdotool windowfocus --sync "$root" 2>/dev/null || true
   [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ] || fail "focus could not be moved away"
+  probe "$1-before"
+  local before
+  before=$(mapped | wc -l)
   set +e
   local began=$EPOCHREALTIME
   timeout 30 "$bin/pelmark_frontend" >"$work/second$1.log" 2>&1
@@ -50,6 +69,9 @@ second_start() {
   # Reported, not asserted: how long the later start took to hand over and end.
   echo "start $1 ended by itself with 0 after $(awk "BEGIN { printf \"%.2f\", $EPOCHREALTIME - $began }") s"
   ! grep -q "did not answer" "$work/second$1.log" || fail "start $1 found the first unresponsive"
+  # Only the probe's window was mapped since the probe before the start: none of its own.
+  probe "$1-after"
+  (($(mapped | wc -l) - before == 1)) || fail "start $1 mapped a window of its own"
   wait_for '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]' 10 || fail "the first window did not get the focus back"
   kill -0 "$first" 2>/dev/null || fail "the first process ended"
   [ "$(xdotool search --onlyvisible --classname pelmark_frontend | wc -l)" -eq 1 ] || fail "more than one window"
